@@ -1,0 +1,80 @@
+#include "app/ScreenOCRApp.h"
+
+#include "engine/TesseractEngine.h"
+#include "vob/MessageBox.h"
+#include "vob/Profile.h"
+
+#include <QImageWriter>
+#include <QLocale>
+#include <QTimer>
+
+CScreenOCRApp::CScreenOCRApp(int& argc, char** argv)
+    : QApplication(argc, argv), m_language(Res::ChooseLanguage(QLocale::system()))
+{
+    setOrganizationName(QStringLiteral("Brantwick"));
+    setApplicationName(QStringLiteral("Quillion"));
+    setApplicationVersion(QStringLiteral(QUILLION_VERSION_STRING));
+    setDesktopFileName(QStringLiteral("quillion"));
+    // The main dialog hides during a capture while message boxes come and go; the program
+    // ends only when the dialog itself has ended.
+    setQuitOnLastWindowClosed(false);
+    Res::InstallLanguage(*this, m_language);
+}
+
+CScreenOCRApp::~CScreenOCRApp() = default;
+
+QString CScreenOCRApp::EngineLanguages(Res::Language language)
+{
+    return language == Res::Language::German ? QStringLiteral("deu+eng") : QStringLiteral("eng");
+}
+
+bool CScreenOCRApp::InitInstance()
+{
+    // The single-instance check goes here, before anything is loaded or read.
+
+    if (!QImageWriter::supportedMimeTypes().contains("image/tiff")) {
+        Vob::MessageBox(nullptr, Res::LoadString(Res::IDP_IMAGE_LIBRARY_FAILED), QMessageBox::Warning);
+        return false;
+    }
+
+    m_pEngine = std::make_unique<Ocr::CTesseractEngine>(EngineLanguages(m_language));
+    if (Ocr::Failed(m_pEngine->CreateDocument(&m_spEngineDocument))) {
+        m_spEngineDocument = nullptr;
+        Vob::MessageBox(nullptr, Res::LoadString(Res::IDP_ENGINE_MISSING), QMessageBox::Critical);
+        return false;
+    }
+
+    m_pProfile = std::make_unique<Vob::CProfile>(organizationName(), applicationName());
+
+    connect(&m_dlg, &QDialog::finished, this, &CScreenOCRApp::OnDialogEnded);
+    if (!m_dlg.Create(*m_pProfile, *m_pEngine))
+        return false;
+    return true;
+}
+
+void CScreenOCRApp::OnDialogEnded()
+{
+    // Like an idle pass after the dialog ended: the dialog is already hidden; its window
+    // goes (saving the position) once the events of the ending have been handled.
+    QTimer::singleShot(0, this, [this] {
+        m_dlg.DestroyWindow();
+        quit();
+    });
+}
+
+int CScreenOCRApp::ExitInstance()
+{
+    if (m_spEngineDocument) {
+        Ocr::IDocument* document = m_spEngineDocument;
+        m_spEngineDocument = nullptr;
+        document->Release();
+    }
+    return 0;
+}
+
+int CScreenOCRApp::Run()
+{
+    if (InitInstance())
+        exec();
+    return ExitInstance();
+}

@@ -1,0 +1,17 @@
+#include "capture/CaptureEvents.h"
+
+namespace Capture {
+
+QEvent::Type CaptureDoneType()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType(QEvent::User + 1));
+    return type;
+}
+
+QEvent::Type CaptureRegionType()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType(QEvent::User + 2));
+    return type;
+}
+
+} // namespace Capture

@@ -1,0 +1,254 @@
+#include "control/ScreenOCRDlg.h"
+
+#include "capture/CaptureEvents.h"
+#include "control/MenuButton.h"
+#include "control/WorkArea.h"
+#include "res/Texts.h"
+#include "vob/DialogUnits.h"
+#include "vob/Profile.h"
+
+#include <QContextMenuEvent>
+#include <QShortcut>
+#include <QTimer>
+#include <QTimerEvent>
+
+namespace {
+
+const QString kSettings = QStringLiteral("Settings");
+const QString kWindowPos = QStringLiteral("WindowPos");
+
+} // namespace
+
+CScreenOCRDlg::CScreenOCRDlg()
+    : QDialog(nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint)
+{
+}
+
+CScreenOCRDlg::~CScreenOCRDlg() = default;
+
+bool CScreenOCRDlg::Create(Vob::CProfile& profile, Ocr::IEngine& engine)
+{
+    m_pProfile = &profile;
+    m_pEngine = &engine;
+    if (!OnInitDialog())
+        return false;
+    show();
+    return true;
+}
+
+bool CScreenOCRDlg::OnInitDialog()
+{
+    m_bShowDialog = m_pProfile->GetProfileInt(kSettings, QStringLiteral("ShowDialog"), 0) != 0;
+    m_bShowWelcome = m_pProfile->GetProfileInt(kSettings, QStringLiteral("ShowWelcome"), 1) != 0;
+
+    // The layout of the dialog template, in dialog units of the dialog's font.
+    const Vob::CDialogUnits units(font());
+    setFixedSize(units.Size(109, 25));
+    m_btnSource = new CMenuButton(this);
+    m_btnSource->setObjectName(QStringLiteral("sourceButton"));
+    m_btnSource->setText(Res::DialogText(Res::IDD_SCREENOCR_DIALOG, Res::IDOK));
+    m_btnSource->setGeometry(units.Rect(8, 6, 94, 14));
+    m_btnSource->setFocus();
+    connect(m_btnSource, &CMenuButton::clicked, this, &CScreenOCRDlg::OnOK);
+
+    for (int id : {Res::ID_SOURCE_REGION, Res::ID_SOURCE_FOREGROUND, Res::ID_SOURCE_CLIPBOARD}) {
+        QAction* action = m_menuSource.addAction(Res::MenuText(id));
+        action->setData(id);
+    }
+    m_btnSource->SetMenu(&m_menuSource);
+    m_btnSource->m_bDefaultClick = true;
+
+    setWindowTitle(Res::LoadString(Res::IDS_APP_NAME));
+
+    // A window manager's window menu cannot be extended, so the entries live in the
+    // dialog's context menu (right click, the Menu key or Shift+F10).
+    QAction* welcome = m_menuSystem.addAction(Res::LoadString(Res::IDS_SHOW_WELCOME));
+    welcome->setData(IDM_SHOW_WELCOME);
+    welcome->setCheckable(true);
+    welcome->setChecked(m_bShowWelcome);
+    QAction* showDialog = m_menuSystem.addAction(Res::LoadString(Res::IDS_SHOW_DIALOG));
+    showDialog->setData(IDM_SHOW_DIALOG);
+    showDialog->setCheckable(true);
+    showDialog->setChecked(m_bShowDialog);
+    connect(&m_menuSystem, &QMenu::triggered, this,
+            [this](QAction* action) { OnSysCommand(action->data().toInt()); });
+    auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this, [this] {
+        m_menuSystem.exec(mapToGlobal(QPoint(width() / 4, height() / 2)));
+    });
+
+    m_hIcon = QIcon(QStringLiteral(":/icons/icons/quillion.svg"));
+    for (int size : {16, 24, 32, 48, 256})
+        m_hIcon.addFile(QStringLiteral(":/icons/icons/quillion-%1.png").arg(size), QSize(size, size));
+    setWindowIcon(m_hIcon);
+
+    const int y = m_pProfile->GetProfileInt(kWindowPos, QStringLiteral("Y"), -1);
+    const int x = m_pProfile->GetProfileInt(kWindowPos, QStringLiteral("X"), -1);
+    if (x >= 0 && y >= 0) {
+        move(x, y);
+        FitWindowIntoWorkArea(*this);
+        // The window manager adds its frame only once the window shows; fit once more then.
+        m_bRefitAfterShow = true;
+    }
+
+    m_rcWorkArea = WorkAreaNear(frameGeometry());
+    return true;
+}
+
+void CScreenOCRDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_bRefitAfterShow) {
+        m_bRefitAfterShow = false;
+        QTimer::singleShot(250, this, [this] { FitWindowIntoWorkArea(*this); });
+    }
+}
+
+void CScreenOCRDlg::DestroyWindow()
+{
+    if (!m_pProfile)
+        return;
+    OnDestroy();
+    hide();
+    destroy();
+    m_pProfile = nullptr;
+}
+
+void CScreenOCRDlg::OnDestroy()
+{
+    const QPoint position = pos();
+    m_pProfile->WriteProfileInt(kWindowPos, QStringLiteral("X"), position.x());
+    m_pProfile->WriteProfileInt(kWindowPos, QStringLiteral("Y"), position.y());
+}
+
+void CScreenOCRDlg::OnOK()
+{
+    switch (m_btnSource->m_nMenuResult) {
+    case Res::ID_SOURCE_FOREGROUND:
+        hide();
+        SetTimer(TIMER_FOREGROUND_WINDOW, 500);
+        break;
+    case Res::ID_SOURCE_CLIPBOARD:
+        break;
+    default:
+        hide();
+        SetTimer(TIMER_START_SELECTION, 500);
+        break;
+    }
+}
+
+void CScreenOCRDlg::OnTimer(int nIDEvent)
+{
+    switch (nIDEvent) {
+    case TIMER_START_SELECTION:
+        KillTimer(TIMER_START_SELECTION);
+        StartSelection();
+        break;
+    case TIMER_WELCOME_HINT:
+        KillTimer(TIMER_WELCOME_HINT);
+        break;
+    case TIMER_HIDE_HINT:
+        break;
+    case TIMER_FOREGROUND_WINDOW:
+        KillTimer(TIMER_FOREGROUND_WINDOW);
+        ShowAndFocus();
+        break;
+    default:
+        break;
+    }
+}
+
+void CScreenOCRDlg::StartSelection()
+{
+    ShowAndFocus();
+}
+
+void CScreenOCRDlg::OnCaptureDone()
+{
+    ShowAndFocus();
+}
+
+void CScreenOCRDlg::ShowAndFocus()
+{
+    show();
+    raise();
+    activateWindow();
+}
+
+void CScreenOCRDlg::OnSysCommand(int nID)
+{
+    switch (nID & 0xFFF0) {
+    case IDM_SHOW_DIALOG:
+        ToggleSetting(m_bShowDialog, IDM_SHOW_DIALOG, QStringLiteral("ShowDialog"));
+        break;
+    case IDM_SHOW_WELCOME:
+        ToggleSetting(m_bShowWelcome, IDM_SHOW_WELCOME, QStringLiteral("ShowWelcome"));
+        break;
+    default:
+        break;
+    }
+}
+
+void CScreenOCRDlg::ToggleSetting(bool& flag, int commandId, const QString& valueName)
+{
+    flag = !flag;
+    m_pProfile->WriteProfileInt(kSettings, valueName, flag ? 1 : 0);
+    if (QAction* action = SystemMenuAction(commandId))
+        action->setChecked(flag);
+}
+
+QAction* CScreenOCRDlg::SystemMenuAction(int commandId) const
+{
+    const auto actions = m_menuSystem.actions();
+    for (QAction* action : actions) {
+        if (action->data().toInt() == commandId)
+            return action;
+    }
+    return nullptr;
+}
+
+void CScreenOCRDlg::contextMenuEvent(QContextMenuEvent* event)
+{
+    m_menuSystem.exec(event->globalPos());
+}
+
+void CScreenOCRDlg::SetTimer(int nIDEvent, int milliseconds)
+{
+    const auto index = static_cast<std::size_t>(nIDEvent - TIMER_START_SELECTION);
+    if (index < m_timers.size())
+        m_timers[index].start(milliseconds, this);
+}
+
+void CScreenOCRDlg::KillTimer(int nIDEvent)
+{
+    const auto index = static_cast<std::size_t>(nIDEvent - TIMER_START_SELECTION);
+    if (index < m_timers.size())
+        m_timers[index].stop();
+}
+
+bool CScreenOCRDlg::IsTimerActive(int nIDEvent) const
+{
+    const auto index = static_cast<std::size_t>(nIDEvent - TIMER_START_SELECTION);
+    return index < m_timers.size() && m_timers[index].isActive();
+}
+
+void CScreenOCRDlg::timerEvent(QTimerEvent* event)
+{
+    for (std::size_t i = 0; i < m_timers.size(); ++i) {
+        if (m_timers[i].timerId() == event->timerId()) {
+            OnTimer(TIMER_START_SELECTION + static_cast<int>(i));
+            return;
+        }
+    }
+    QDialog::timerEvent(event);
+}
+
+bool CScreenOCRDlg::event(QEvent* event)
+{
+    if (event->type() == Capture::CaptureDoneType()) {
+        OnCaptureDone();
+        return true;
+    }
+    return QDialog::event(event);
+}

@@ -1,0 +1,94 @@
+#pragma once
+
+#include <QBasicTimer>
+#include <QDialog>
+#include <QIcon>
+#include <QMenu>
+#include <QRect>
+
+#include <array>
+
+class CMenuButton;
+class QAction;
+
+namespace Ocr {
+class IEngine;
+}
+namespace Vob {
+class CProfile;
+}
+
+/// The program's main window: one split button from which a scan starts, the settings,
+/// the hints and the timers that sequence a scan.
+class CScreenOCRDlg : public QDialog
+{
+    Q_OBJECT
+public:
+    enum TimerId : int
+    {
+        TIMER_START_SELECTION = 4711,
+        TIMER_WELCOME_HINT = 4712,
+        TIMER_HIDE_HINT = 4713,
+        TIMER_FOREGROUND_WINDOW = 4714,
+    };
+    enum SystemCommand : int
+    {
+        IDM_ABOUTBOX = 16,
+        IDM_SHOW_DIALOG = 32,
+        IDM_SHOW_WELCOME = 48,
+    };
+
+    CScreenOCRDlg();
+    ~CScreenOCRDlg() override;
+
+    /// Builds the window, reads the settings and shows it. Settings and engine stay the
+    /// caller's and must outlive the dialog's window.
+    bool Create(Vob::CProfile& profile, Ocr::IEngine& engine);
+    /// Saves the position and destroys the window.
+    void DestroyWindow();
+
+    void OnOK();
+    void OnTimer(int nIDEvent);
+    void OnSysCommand(int nID);
+    void StartSelection();
+
+    /// Arms (or re-arms) one of the dialog's timers.
+    void SetTimer(int nIDEvent, int milliseconds);
+    void KillTimer(int nIDEvent);
+    bool IsTimerActive(int nIDEvent) const;
+
+    // Read by the tests and the other windows of the program.
+    CMenuButton& SourceButton() const { return *m_btnSource; }
+    QMenu& SystemMenu() { return m_menuSystem; }
+    QMenu& SourceMenu() { return m_menuSource; }
+    const QRect& WorkArea() const { return m_rcWorkArea; }
+    bool ShowDialogAfterScan() const { return m_bShowDialog; }
+    bool ShowWelcomeHint() const { return m_bShowWelcome; }
+
+protected:
+    bool event(QEvent* event) override;
+    void timerEvent(QTimerEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    bool OnInitDialog();
+    void OnCaptureDone();
+    void OnDestroy();
+    void ToggleSetting(bool& flag, int commandId, const QString& valueName);
+    void ShowAndFocus();
+    QAction* SystemMenuAction(int commandId) const;
+
+    Vob::CProfile* m_pProfile = nullptr;
+    Ocr::IEngine* m_pEngine = nullptr;
+
+    QIcon m_hIcon;
+    CMenuButton* m_btnSource = nullptr;
+    QMenu m_menuSource;
+    QMenu m_menuSystem;
+    QRect m_rcWorkArea;
+    bool m_bShowDialog = false;
+    bool m_bShowWelcome = true;
+    bool m_bRefitAfterShow = false;
+    std::array<QBasicTimer, 4> m_timers;
+};

@@ -1,0 +1,87 @@
+#include "control/WorkArea.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QWidget>
+
+#include <limits>
+
+bool FitRectIntoArea(QRect& rect, const QRect& area)
+{
+    // Edges as left/top inclusive and right/bottom exclusive, so that a rectangle of the
+    // area's size fits exactly.
+    int left = rect.x(), top = rect.y();
+    int right = left + rect.width(), bottom = top + rect.height();
+    const int areaLeft = area.x(), areaTop = area.y();
+    const int areaRight = areaLeft + area.width(), areaBottom = areaTop + area.height();
+
+    if (bottom - top > area.height())
+        bottom = top + area.height();
+    if (right - left > area.width())
+        right = left + area.width();
+    if (bottom > areaBottom) {
+        top += areaBottom - bottom;
+        bottom = areaBottom;
+    }
+    if (top < areaTop) {
+        bottom += areaTop - top;
+        top = areaTop;
+    }
+    if (right > areaRight) {
+        left += areaRight - right;
+        right = areaRight;
+    }
+    if (left < areaLeft) {
+        right += areaLeft - left;
+        left = areaLeft;
+    }
+
+    const QRect fitted(left, top, right - left, bottom - top);
+    const bool changed = fitted != rect;
+    rect = fitted;
+    return changed;
+}
+
+QScreen* ScreenNearest(const QRect& rect)
+{
+    const QPoint centre = rect.center();
+    if (QScreen* screen = QGuiApplication::screenAt(centre))
+        return screen;
+    QScreen* nearest = QGuiApplication::primaryScreen();
+    qint64 best = std::numeric_limits<qint64>::max();
+    const auto screens = QGuiApplication::screens();
+    for (QScreen* screen : screens) {
+        const QRect g = screen->geometry();
+        const qint64 dx = centre.x() < g.left() ? g.left() - centre.x()
+                          : centre.x() > g.right() ? centre.x() - g.right() : 0;
+        const qint64 dy = centre.y() < g.top() ? g.top() - centre.y()
+                          : centre.y() > g.bottom() ? centre.y() - g.bottom() : 0;
+        const qint64 distance = dx * dx + dy * dy;
+        if (distance < best) {
+            best = distance;
+            nearest = screen;
+        }
+    }
+    return nearest;
+}
+
+QRect WorkAreaNear(const QRect& rect)
+{
+    QScreen* screen = ScreenNearest(rect);
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+void FitWindowIntoWorkArea(QWidget& window)
+{
+    QRect frame = window.frameGeometry();
+    const QRect area = WorkAreaNear(frame);
+    if (area.isEmpty() || !FitRectIntoArea(frame, area))
+        return;
+    // The client area keeps its place inside the frame.
+    const QRect client = window.geometry();
+    const QRect old = window.frameGeometry();
+    const int dw = old.width() - client.width(), dh = old.height() - client.height();
+    window.move(frame.topLeft());
+    if (frame.size() != old.size())
+        window.resize(frame.width() - dw, frame.height() - dh);
+}

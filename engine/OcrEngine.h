@@ -1,0 +1,83 @@
+#pragma once
+
+#include <QString>
+
+#include <cstdint>
+
+/// The OCR engine's object model: an engine hands out documents; a document opens one
+/// image file and holds its images; an image is recognised in place and then offers its
+/// layout with the character count and the text. Every call returns an HRESULT and its
+/// result through an out parameter, so a caller can tell exactly which step failed and
+/// a test engine can fail any step with any code.
+namespace Ocr {
+
+using HRESULT = std::int32_t;
+
+inline constexpr HRESULT S_OK = 0;
+inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
+inline constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003u);
+inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
+inline constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
+/// The file does not exist.
+inline constexpr HRESULT E_FILE_NOT_FOUND = static_cast<HRESULT>(0x80070002u);
+/// The document holds no image at the requested index.
+inline constexpr HRESULT E_BOUNDS = static_cast<HRESULT>(0x8000000Bu);
+
+inline constexpr bool Failed(HRESULT hr) { return hr < 0; }
+inline constexpr bool Succeeded(HRESULT hr) { return hr >= 0; }
+
+/// Language id that means "the user's interface language".
+inline constexpr std::int32_t kLanguageSystemDefault = 2048;
+
+/// Reference-counted engine object; Release() frees it with the last reference.
+class IObject
+{
+public:
+    virtual unsigned long AddRef() = 0;
+    virtual unsigned long Release() = 0;
+
+protected:
+    virtual ~IObject() = default;
+};
+
+class ILayout : public IObject
+{
+public:
+    virtual HRESULT get_NumChars(std::int32_t* count) = 0;
+    /// The recognised text; lines separated by "\n", trailing white space removed.
+    virtual HRESULT get_Text(QString* text) = 0;
+};
+
+class IImage : public IObject
+{
+public:
+    virtual HRESULT OCR(std::int32_t language, bool autoRotate, bool straighten) = 0;
+    /// Available once OCR() has succeeded.
+    virtual HRESULT get_Layout(ILayout** layout) = 0;
+};
+
+class IImages : public IObject
+{
+public:
+    virtual HRESULT get_Count(std::int32_t* count) = 0;
+    virtual HRESULT get_Item(std::int32_t index, IImage** image) = 0;
+};
+
+class IDocument : public IObject
+{
+public:
+    /// Opens an image file: E_FILE_NOT_FOUND when it does not exist, E_FAIL when it
+    /// cannot be read as an image.
+    virtual HRESULT Create(const QString& fileName) = 0;
+    virtual HRESULT get_Images(IImages** images) = 0;
+};
+
+/// Hands out new documents; the engine's models are loaded once and shared by all.
+class IEngine
+{
+public:
+    virtual ~IEngine() = default;
+    virtual HRESULT CreateDocument(IDocument** document) = 0;
+};
+
+} // namespace Ocr

@@ -1,0 +1,10 @@
+#include "platform/Display.h"
+
+namespace Platform {
+
+bool CanOpenDisplay(QByteArray*)
+{
+    return true;
+}
+
+} // namespace Platform

@@ -1,0 +1,139 @@
+#include "res/Texts.h"
+
+#include <QCoreApplication>
+#include <QLocale>
+#include <QTranslator>
+
+#include <array>
+
+namespace Res {
+namespace {
+
+struct Entry
+{
+    int id;
+    const char* text;
+};
+
+// The English texts are the source texts; German lives in quillion_de.ts.
+constexpr std::array kStrings{
+    Entry{IDS_ABOUTBOX, QT_TRANSLATE_NOOP("StringTable", "&About Quillion...")},
+    Entry{IDP_OCR_FAILED, QT_TRANSLATE_NOOP("StringTable", "The OCR operation failed! Probably "
+                                                           "there is no text in the selected area!")},
+    Entry{IDP_IMAGE_LIBRARY_FAILED,
+          QT_TRANSLATE_NOOP("StringTable", "The image library could not be initialized!")},
+    Entry{IDS_SHOW_DIALOG, QT_TRANSLATE_NOOP("StringTable", "&Show Dialog after Scan")},
+    Entry{IDS_PROCESSING, QT_TRANSLATE_NOOP("StringTable", "Processing...")},
+    Entry{IDP_COM_FAILED, QT_TRANSLATE_NOOP("StringTable", "Failed to initialize COM!")},
+    Entry{IDP_ENGINE_MISSING,
+          QT_TRANSLATE_NOOP("StringTable",
+                            "Quillion requires a complete installation of the Tesseract OCR "
+                            "engine!\nPlease install the packages tesseract-ocr-eng and "
+                            "tesseract-ocr-deu.")},
+    Entry{IDS_WELCOME_HINT, QT_TRANSLATE_NOOP("StringTable",
+                                              "Press the select button and drag the mouse over "
+                                              "the screen area to convert into text...")},
+    Entry{IDS_TEXT_COPIED, QT_TRANSLATE_NOOP("StringTable", "The text has been copied to the clipboard")},
+    Entry{IDS_SHOW_WELCOME, QT_TRANSLATE_NOOP("StringTable", "Show &welcome hint")},
+    Entry{IDS_NO_TEXT_FOUND, QT_TRANSLATE_NOOP("StringTable", "No text was found in the selected area.")},
+    Entry{IDS_TEMP_FOLDER_FAILED,
+          QT_TRANSLATE_NOOP("StringTable",
+                            "The temporary file could not be created in the folder\n%1\n%2")},
+    Entry{IDS_APP_NAME, QT_TRANSLATE_NOOP("StringTable", "Quillion")},
+};
+
+struct ControlEntry
+{
+    int dialog;
+    int control;
+    const char* text;
+};
+
+constexpr std::array kControls{
+    ControlEntry{IDD_ABOUTBOX, IDC_CAPTION, QT_TRANSLATE_NOOP("Dialog", "About Quillion")},
+    ControlEntry{IDD_ABOUTBOX, IDOK, QT_TRANSLATE_NOOP("Dialog", "OK")},
+    ControlEntry{IDD_ABOUTBOX, IDC_STATIC_VERSION, QT_TRANSLATE_NOOP("Dialog", "Quillion  Version %1")},
+    ControlEntry{IDD_ABOUTBOX, IDC_STATIC_RIGHTS, QT_TRANSLATE_NOOP("Dialog", "Copyright © 2026 Brantwick")},
+    ControlEntry{IDD_ABOUTBOX, IDC_STATIC_ENGINE,
+                 QT_TRANSLATE_NOOP("Dialog", "Quillion uses the Tesseract OCR engine! Tesseract is "
+                                             "free software under the Apache License 2.0.")},
+    ControlEntry{IDD_SCREENOCR_DIALOG, IDC_CAPTION, QT_TRANSLATE_NOOP("Dialog", "Screen Scan")},
+    ControlEntry{IDD_SCREENOCR_DIALOG, IDOK, QT_TRANSLATE_NOOP("Dialog", "Select Region...")},
+    ControlEntry{IDD_SCANRESULT, IDC_CAPTION, QT_TRANSLATE_NOOP("Dialog", "Screen Scan Result")},
+    ControlEntry{IDD_SCANRESULT, IDOK, QT_TRANSLATE_NOOP("Dialog", "Copy")},
+    ControlEntry{IDD_SCANRESULT, IDCANCEL, QT_TRANSLATE_NOOP("Dialog", "Close")},
+};
+
+constexpr std::array kMenu{
+    Entry{ID_SOURCE_REGION, QT_TRANSLATE_NOOP("Menu", "&Select Region...")},
+    Entry{ID_SOURCE_FOREGROUND, QT_TRANSLATE_NOOP("Menu", "&Foreground Window")},
+    Entry{ID_SOURCE_CLIPBOARD, QT_TRANSLATE_NOOP("Menu", "Picture in &Clipboard")},
+};
+
+template <typename Table>
+const char* Find(const Table& table, int id)
+{
+    for (const auto& entry : table) {
+        if (entry.id == id)
+            return entry.text;
+    }
+    return nullptr;
+}
+
+QString Translate(const char* context, const char* text)
+{
+    return text ? QCoreApplication::translate(context, text) : QString();
+}
+
+} // namespace
+
+Language ChooseLanguage(const QLocale& locale)
+{
+    return locale.language() == QLocale::German ? Language::German : Language::English;
+}
+
+bool InstallLanguage(QCoreApplication& app, Language language)
+{
+    if (language != Language::German)
+        return true;
+    // Owned by the application, so the texts stay translated for the whole run.
+    auto* translator = new QTranslator(&app);
+    if (!translator->load(QStringLiteral(":/i18n/quillion_de.qm"))) {
+        delete translator;
+        return false;
+    }
+    return QCoreApplication::installTranslator(translator);
+}
+
+QString LoadString(int id)
+{
+    return Translate("StringTable", Find(kStrings, id));
+}
+
+QString DialogText(int dialogId, int controlId)
+{
+    for (const auto& entry : kControls) {
+        if (entry.dialog == dialogId && entry.control == controlId)
+            return QCoreApplication::translate("Dialog", entry.text);
+    }
+    return {};
+}
+
+QString MenuText(int commandId)
+{
+    return Translate("Menu", Find(kMenu, commandId));
+}
+
+QList<TextRef> AllTexts()
+{
+    QList<TextRef> texts;
+    for (const auto& entry : kStrings)
+        texts.append(TextRef{"StringTable", entry.text});
+    for (const auto& entry : kControls)
+        texts.append(TextRef{"Dialog", entry.text});
+    for (const auto& entry : kMenu)
+        texts.append(TextRef{"Menu", entry.text});
+    return texts;
+}
+
+} // namespace Res

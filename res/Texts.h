@@ -1,0 +1,86 @@
+#pragma once
+
+#include <QList>
+#include <QString>
+
+class QCoreApplication;
+class QLocale;
+
+/// The program's texts, addressed by the numeric ids of its resources.
+namespace Res {
+
+// String table
+enum StringId : int
+{
+    IDS_ABOUTBOX = 101,
+    IDP_OCR_FAILED = 102,
+    IDP_IMAGE_LIBRARY_FAILED = 103,
+    IDS_SHOW_DIALOG = 104,
+    IDS_PROCESSING = 105,
+    IDP_COM_FAILED = 106,
+    IDP_ENGINE_MISSING = 107,
+    IDS_WELCOME_HINT = 108,
+    IDS_TEXT_COPIED = 109,
+    IDS_SHOW_WELCOME = 110,
+    IDS_NO_TEXT_FOUND = 111,
+    IDS_TEMP_FOLDER_FAILED = 112,
+    IDS_APP_NAME = 57344,
+};
+
+// Dialog templates and their controls; control 0 stands for the caption.
+enum DialogId : int
+{
+    IDD_ABOUTBOX = 100,
+    IDD_SCREENOCR_DIALOG = 102,
+    IDD_SCANRESULT = 129,
+};
+enum ControlId : int
+{
+    IDC_CAPTION = 0,
+    IDOK = 1,
+    IDCANCEL = 2,
+    IDC_EDIT_RESULT = 1000,
+    IDC_STATIC_VERSION = 1001,
+    IDC_STATIC_RIGHTS = 1002,
+    IDC_LINK_WEB = 1003,
+    IDC_LINK_MAIL = 1004,
+    IDC_STATIC_ENGINE = 1005,
+};
+
+// Menu 131, the source menu of the split button
+enum MenuId : int
+{
+    IDR_MENU_SOURCE = 131,
+    ID_SOURCE_REGION = 32774,
+    ID_SOURCE_FOREGROUND = 32775,
+    ID_SOURCE_CLIPBOARD = 32776,
+};
+
+enum class Language
+{
+    English,
+    German,
+};
+
+/// German for every German locale (de_DE, de_AT, de_CH, ...), English for all others.
+Language ChooseLanguage(const QLocale& locale);
+
+/// Installs the translator for the language into the application; English needs none.
+bool InstallLanguage(QCoreApplication& app, Language language);
+
+/// Text of a string-table entry; empty for an unknown id.
+QString LoadString(int id);
+/// Text of a dialog template's control (IDC_CAPTION for its caption); empty when unknown.
+QString DialogText(int dialogId, int controlId);
+/// Text of an item of menu 131; empty when unknown.
+QString MenuText(int commandId);
+
+/// Every text of the program with its translation context, for checks that walk all texts.
+struct TextRef
+{
+    const char* context;
+    const char* source;
+};
+QList<TextRef> AllTexts();
+
+} // namespace Res
