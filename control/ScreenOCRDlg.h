@@ -3,6 +3,7 @@
 #include <QBasicTimer>
 #include <QDialog>
 #include <QIcon>
+#include <QImage>
 #include <QMenu>
 #include <QRect>
 
@@ -51,6 +52,14 @@ public:
     void OnTimer(int nIDEvent);
     void OnSysCommand(int nID);
     void StartSelection();
+
+    /// Shows the text in the balloon under the button for 6000 ms / hides the balloon.
+    void ShowHint(const QString& text);
+    void HideHint();
+
+    /// Recognises the picture (which stays the caller's) and delivers its text; every
+    /// outcome is shown to the user before it returns.
+    void ScanBitmap(const QImage& bitmap);
 
     /// Arms (or re-arms) one of the dialog's timers.
     void SetTimer(int nIDEvent, int milliseconds);

@@ -1,0 +1,10 @@
+#include "platform/ClipboardManager.h"
+
+namespace Platform {
+
+bool HasClipboardManager()
+{
+    return false;
+}
+
+} // namespace Platform

@@ -1,0 +1,26 @@
+#pragma once
+
+#include "engine/OcrEngine.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QList>
+#include <QString>
+
+/// The program's contact with the image writer and the OCR engine.
+
+/// Index of the TIFF writer ("image/tiff", whole and case-sensitive) in mimeTypes, with its
+/// identifier stored in *clsid; -1 with *clsid untouched when there is none.
+int GetTiffEncoderClsid(QByteArray* clsid, const QList<QByteArray>& mimeTypes);
+/// The same over the writers that this program's image system offers.
+int GetTiffEncoderClsid(QByteArray* clsid);
+
+/// Writes the image as TIFF into the existing file at path. Reports nothing: a file that
+/// could not be written shows up when the engine fails to open it.
+void SaveBitmapAsTiff(const QImage& bitmap, const QString& path);
+void SaveBitmapAsTiff(const QImage& bitmap, const QString& path, const QList<QByteArray>& mimeTypes);
+
+/// The text the engine reads in the first image of the file. Throws CEngineException with
+/// the failing call's HRESULT (E_FAIL for a failed recognition) after releasing every
+/// engine object it acquired, in reverse order.
+QString RecognizeFile(Ocr::IEngine& engine, const QString& path);
