@@ -130,6 +130,7 @@ void CScreenOCRDlg::OnOK()
         SetTimer(TIMER_FOREGROUND_WINDOW, 500);
         break;
     case Res::ID_SOURCE_CLIPBOARD:
+        OnClipboardSource();
         break;
     default:
         hide();
@@ -152,21 +153,11 @@ void CScreenOCRDlg::OnTimer(int nIDEvent)
         break;
     case TIMER_FOREGROUND_WINDOW:
         KillTimer(TIMER_FOREGROUND_WINDOW);
-        ShowAndFocus();
+        OnForegroundWindow();
         break;
     default:
         break;
     }
-}
-
-void CScreenOCRDlg::StartSelection()
-{
-    ShowAndFocus();
-}
-
-void CScreenOCRDlg::OnCaptureDone()
-{
-    ShowAndFocus();
 }
 
 void CScreenOCRDlg::ShowAndFocus()
@@ -248,6 +239,11 @@ bool CScreenOCRDlg::event(QEvent* event)
 {
     if (event->type() == Capture::CaptureDoneType()) {
         OnCaptureDone();
+        return true;
+    }
+    if (event->type() == Capture::CaptureRegionType()) {
+        const auto* region = static_cast<Capture::CCaptureRegionEvent*>(event);
+        OnCaptureRegion(region->WParam(), region->LParam());
         return true;
     }
     return QDialog::event(event);

@@ -8,6 +8,7 @@
 #include <QRect>
 
 #include <array>
+#include <cstdint>
 
 class CMenuButton;
 class QAction;
@@ -82,9 +83,14 @@ protected:
 
 private:
     bool OnInitDialog();
+    // The sources of a scan (ScreenOCRDlgCapture.cpp)
     void OnCaptureDone();
+    void OnCaptureRegion(std::uint32_t wParam, std::uint32_t lParam);
+    void OnForegroundWindow();
+    void OnClipboardSource();
     void OnDestroy();
     void ToggleSetting(bool& flag, int commandId, const QString& valueName);
+    /// Shows the dialog again and gives it the focus, as after a cancelled selection.
     void ShowAndFocus();
     QAction* SystemMenuAction(int commandId) const;
 
