@@ -1,13 +1,16 @@
 #include "control/ScreenOCRDlg.h"
 
 #include "capture/CaptureEvents.h"
+#include "control/BalloonTip.h"
 #include "control/MenuButton.h"
 #include "control/WorkArea.h"
 #include "res/Texts.h"
 #include "vob/DialogUnits.h"
 #include "vob/Profile.h"
 
+#include <QApplication>
 #include <QContextMenuEvent>
+#include <QKeyEvent>
 #include <QShortcut>
 #include <QTimer>
 #include <QTimerEvent>
@@ -93,6 +96,13 @@ bool CScreenOCRDlg::OnInitDialog()
     }
 
     m_rcWorkArea = WorkAreaNear(frameGeometry());
+
+    m_wndToolTip = new CBalloonTip(this);
+    m_wndToolTip->SetMaxTipWidth(m_rcWorkArea.width() / 4);
+    // Any key or mouse input in any of the program's windows hides a shown hint.
+    qApp->installEventFilter(this);
+    if (m_bShowWelcome)
+        SetTimer(TIMER_WELCOME_HINT, 100);
     return true;
 }
 
@@ -148,8 +158,11 @@ void CScreenOCRDlg::OnTimer(int nIDEvent)
         break;
     case TIMER_WELCOME_HINT:
         KillTimer(TIMER_WELCOME_HINT);
+        ShowHint(Res::LoadString(Res::IDS_WELCOME_HINT));
         break;
     case TIMER_HIDE_HINT:
+        // Never killed: it keeps firing and hides whatever hint shows.
+        HideHint();
         break;
     case TIMER_FOREGROUND_WINDOW:
         KillTimer(TIMER_FOREGROUND_WINDOW);
@@ -165,6 +178,49 @@ void CScreenOCRDlg::ShowAndFocus()
     show();
     raise();
     activateWindow();
+}
+
+void CScreenOCRDlg::ShowHint(const QString& text)
+{
+    if (m_wndToolTip && m_btnSource) {
+        m_wndToolTip->SetText(text);
+        const QRect button(m_btnSource->mapToGlobal(QPoint(0, 0)), m_btnSource->size());
+        m_wndToolTip->TrackPosition(CBalloonTip::StemPointFor(button));
+        m_wndToolTip->TrackActivate(true);
+    }
+    SetTimer(TIMER_HIDE_HINT, 6000);
+}
+
+void CScreenOCRDlg::HideHint()
+{
+    if (m_wndToolTip)
+        m_wndToolTip->TrackActivate(false);
+}
+
+bool CScreenOCRDlg::eventFilter(QObject* watched, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease: {
+        // Enter on the split button opens its menu; the button keeps that key to itself.
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_btnSource &&
+            QApplication::focusWidget() == m_btnSource)
+            break;
+        [[fallthrough]];
+    }
+    case QEvent::MouseMove:
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonRelease:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::Wheel:
+        if (m_wndToolTip && m_wndToolTip->isVisible() && (watched->isWidgetType() || watched->isWindowType()))
+            HideHint();
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CScreenOCRDlg::OnSysCommand(int nID)

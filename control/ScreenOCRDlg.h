@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 
+class CBalloonTip;
 class CMenuButton;
 class QAction;
 
@@ -69,6 +70,7 @@ public:
 
     // Read by the tests and the other windows of the program.
     CMenuButton& SourceButton() const { return *m_btnSource; }
+    CBalloonTip* ToolTip() const { return m_wndToolTip; }
     QMenu& SystemMenu() { return m_menuSystem; }
     QMenu& SourceMenu() { return m_menuSource; }
     const QRect& WorkArea() const { return m_rcWorkArea; }
@@ -77,6 +79,7 @@ public:
 
 protected:
     bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void timerEvent(QTimerEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
@@ -98,6 +101,7 @@ private:
     Ocr::IEngine* m_pEngine = nullptr;
 
     QIcon m_hIcon;
+    CBalloonTip* m_wndToolTip = nullptr;
     CMenuButton* m_btnSource = nullptr;
     QMenu m_menuSource;
     QMenu m_menuSystem;
