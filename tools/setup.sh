@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Sets Quillion up on a Debian 12 machine.
+#   tools/setup.sh run    installs the missing packages, builds and starts Quillion
+#   tools/setup.sh test   installs the missing packages (with the test tools), builds and
+#                         runs the whole test suite
+# Packages are installed with apt-get, as root or through sudo; the build runs as the
+# calling user in ./build.
+set -eu
+cd "$(dirname "$0")/.."
+
+mode=${1:-run}
+
+# What Quillion needs to build and run.
+run_packages=(
+  g++ cmake make pkg-config
+  qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
+  qt6-image-formats-plugins libgl-dev
+  libtesseract-dev libleptonica-dev tesseract-ocr tesseract-ocr-eng tesseract-ocr-deu
+  xclip fonts-dejavu-core
+)
+# What the tests need besides: an X server, a window manager, tools that drive and read
+# the screen and the clipboard, fonts for the test pictures, the package tools.
+test_packages=(
+  xvfb xauth openbox xdotool x11-utils imagemagick fonts-liberation
+  desktop-file-utils appstream dpkg-dev file
+)
+
+packages=("${run_packages[@]}")
+case "$mode" in
+  run) ;;
+  test) packages+=("${test_packages[@]}") ;;
+  *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" || missing+=("$package")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  sudo=()
+  [ "$(id -u)" -eq 0 ] || sudo=(sudo)
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update
+  "${sudo[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}"
+fi
+
+jobs=$(nproc 2>/dev/null || echo 2)
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo ${QUILLION_CMAKE_ARGS:-}
+cmake --build build -j"$jobs"
+
+case "$mode" in
+  run) exec ./build/app/quillion ;;
+  test) ctest --test-dir build --output-on-failure -j"$jobs" ;;
+esac
