@@ -1,6 +1,7 @@
 #include "app/ScreenOCRApp.h"
 
 #include "engine/TesseractEngine.h"
+#include "recognition/ClipboardKeeper.h"
 #include "vob/MessageBox.h"
 #include "vob/Profile.h"
 
@@ -64,6 +65,8 @@ void CScreenOCRApp::OnDialogEnded()
 
 int CScreenOCRApp::ExitInstance()
 {
+    // Without a clipboard manager X11 would drop the last recognised text with this process.
+    CClipboardKeeper().KeepAfterExit();
     if (m_spEngineDocument) {
         Ocr::IDocument* document = m_spEngineDocument;
         m_spEngineDocument = nullptr;

@@ -1,6 +1,149 @@
 // The recognition run that ends every source.
 #include "control/ScreenOCRDlg.h"
 
-void CScreenOCRDlg::ScanBitmap(const QImage&)
+#include "control/MenuButton.h"
+#include "recognition/Adapter.h"
+#include "recognition/Exceptions.h"
+#include "recognition/ScanResultDlg.h"
+#include "res/Texts.h"
+#include "vob/MessageBox.h"
+
+#include <QClipboard>
+#include <QDir>
+#include <QFile>
+#include <QGuiApplication>
+
+#include <cerrno>
+#include <exception>
+#include <new>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+namespace {
+
+/// Shows a status text on a button and gives the button its own text back when it goes.
+class CButtonTextGuard
 {
+public:
+    CButtonTextGuard(CMenuButton& button, const QString& text)
+        : m_btn(button), m_strSaved(button.text())
+    {
+        m_btn.setText(text);
+    }
+    ~CButtonTextGuard() { m_btn.setText(m_strSaved); }
+    CButtonTextGuard(const CButtonTextGuard&) = delete;
+    CButtonTextGuard& operator=(const CButtonTextGuard&) = delete;
+
+private:
+    CMenuButton& m_btn;
+    QString m_strSaved;
+};
+
+/// A new, empty file of the run's own ("SC" and six random characters, mode 0600) in the
+/// temporary folder; it goes with the guard unless Remove() took it away before.
+class CTempFile
+{
+public:
+    CTempFile()
+    {
+        QString folder = QDir::tempPath();
+        // Qt resolves the folder and answers nothing when TMPDIR names a missing one.
+        if (folder.isEmpty())
+            folder = QDir::cleanPath(qEnvironmentVariable("TMPDIR"));
+        QByteArray pattern = QFile::encodeName(folder + QStringLiteral("/SCXXXXXX"));
+        const int fd = ::mkstemp(pattern.data());
+        if (fd < 0) {
+            const QString error = qt_error_string(errno);
+            throw CPlatformException(Res::LoadString(Res::IDS_TEMP_FOLDER_FAILED)
+                                         .arg(QDir::toNativeSeparators(folder), error));
+        }
+        ::close(fd);
+        m_baPath = pattern;
+        m_strPath = QFile::decodeName(pattern);
+    }
+    ~CTempFile()
+    {
+        if (!m_bRemoved)
+            ::unlink(m_baPath.constData());
+    }
+    CTempFile(const CTempFile&) = delete;
+    CTempFile& operator=(const CTempFile&) = delete;
+
+    const QString& Path() const { return m_strPath; }
+
+    /// Throws CPlatformException with the system's reason and the path when it fails.
+    void Remove()
+    {
+        m_bRemoved = true;
+        if (::unlink(m_baPath.constData()) != 0) {
+            const QString error = qt_error_string(errno);
+            throw CPlatformException(QStringLiteral("%1\n%2").arg(m_strPath, error));
+        }
+    }
+
+private:
+    QByteArray m_baPath;
+    QString m_strPath;
+    bool m_bRemoved = false;
+};
+
+/// Puts the text on the clipboard; throws when the clipboard does not take it.
+void DeliverText(const QString& text)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(text, QClipboard::Clipboard);
+    if (clipboard->text(QClipboard::Clipboard) != text)
+        throw CPlatformException(QStringLiteral("The text could not be put on the clipboard."));
+}
+
+void EmptyClipboard()
+{
+    QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
+}
+
+} // namespace
+
+void CScreenOCRDlg::ScanBitmap(const QImage& bitmap)
+{
+    const CButtonTextGuard status(*m_btnSource, Res::LoadString(Res::IDS_PROCESSING));
+    // The export and the engine keep this thread busy; the status text must show first.
+    repaint();
+
+    try {
+        QString text;
+        {
+            CTempFile file;
+            SaveBitmapAsTiff(bitmap, file.Path());
+            text = RecognizeFile(*m_pEngine, file.Path());
+            file.Remove();
+        }
+
+        bool deliver = true;
+        if (m_bShowDialog) {
+            CScanResultDlg dlg(this);
+            dlg.m_strText = text;
+            deliver = dlg.exec() == QDialog::Accepted;
+            text = dlg.m_strText;
+        } else if (text.isEmpty()) {
+            ShowHint(Res::LoadString(Res::IDS_NO_TEXT_FOUND));
+        }
+
+        if (deliver && !text.isEmpty()) {
+            DeliverText(text);
+            ShowHint(Res::LoadString(Res::IDS_TEXT_COPIED));
+        } else {
+            EmptyClipboard();
+        }
+    } catch (const CEngineException& e) {
+        // Only a failed recognition is worth a word; the engine's other codes end the run.
+        if (e.Code() == Ocr::E_FAIL)
+            Vob::MessageBox(this, Res::LoadString(Res::IDP_OCR_FAILED), QMessageBox::Warning);
+    } catch (const CPlatformException& e) {
+        Vob::MessageBox(this, e.Message(), QMessageBox::Warning);
+    } catch (const std::bad_alloc&) {
+        Vob::MessageBox(this, QStringLiteral("Out of memory."), QMessageBox::Warning);
+    } catch (const std::exception& e) {
+        Vob::MessageBox(this, QString::fromLocal8Bit(e.what()), QMessageBox::Warning);
+    }
 }

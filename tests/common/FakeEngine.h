@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <new>
@@ -54,6 +55,8 @@ public:
     void FailAt(EFakeStep step, Ocr::HRESULT hr) { m_results[step] = hr; }
     /// Makes the step throw std::bad_alloc, as an allocation inside the engine would.
     void ThrowBadAllocAt(EFakeStep step) { m_throwAt = step; }
+    /// Runs before every scripted step, for a test that must change the world mid-run.
+    void OnStep(std::function<void(EFakeStep)> hook) { m_onStep = std::move(hook); }
 
     // --- What happened ------------------------------------------------------------------
 
@@ -273,6 +276,8 @@ private:
     Ocr::HRESULT Step(EFakeStep step, const char* method)
     {
         m_calls.append(QLatin1String(method));
+        if (m_onStep)
+            m_onStep(step);
         if (m_throwAt == step)
             throw std::bad_alloc();
         const auto it = m_results.find(step);
@@ -293,6 +298,7 @@ private:
     std::int32_t m_nImageCount = 1;
     std::map<EFakeStep, Ocr::HRESULT> m_results;
     std::optional<EFakeStep> m_throwAt;
+    std::function<void(EFakeStep)> m_onStep;
 
     // Objects stay allocated until the engine goes, so a stray Release is logged, not a crash.
     std::vector<std::unique_ptr<CObject>> m_objects;

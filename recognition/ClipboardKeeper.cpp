@@ -1,0 +1,43 @@
+#include "recognition/ClipboardKeeper.h"
+
+#include "platform/ClipboardManager.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QProcess>
+
+CClipboardKeeper::CClipboardKeeper(QString program, QStringList arguments, int timeoutMs)
+    : m_strProgram(std::move(program)), m_arguments(std::move(arguments)), m_nTimeoutMs(timeoutMs)
+{
+}
+
+bool CClipboardKeeper::KeepAfterExit() const
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    if (clipboard == nullptr || !clipboard->ownsClipboard() || Platform::HasClipboardManager())
+        return false;
+    const QString text = clipboard->text(QClipboard::Clipboard);
+    if (text.isEmpty())
+        return false;
+    return HandOver(text);
+}
+
+bool CClipboardKeeper::HandOver(const QString& text) const
+{
+    QProcess helper;
+    // xclip forks a child that serves the selection and lives on after us; it must not
+    // hold our pipes, or it would keep them open for as long as it serves.
+    helper.setStandardOutputFile(QProcess::nullDevice());
+    helper.setStandardErrorFile(QProcess::nullDevice());
+    helper.start(m_strProgram, m_arguments, QIODevice::WriteOnly);
+    if (!helper.waitForStarted(m_nTimeoutMs))
+        return false;
+    helper.write(text.toUtf8());
+    helper.closeWriteChannel();
+    if (!helper.waitForFinished(m_nTimeoutMs)) {
+        helper.kill();
+        helper.waitForFinished(m_nTimeoutMs);
+        return false;
+    }
+    return helper.exitStatus() == QProcess::NormalExit && helper.exitCode() == 0;
+}

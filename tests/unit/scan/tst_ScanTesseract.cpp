@@ -1,0 +1,48 @@
+#include "ScanFixture.h"
+
+#include "engine/TesseractEngine.h"
+
+#include <QFont>
+#include <QFontInfo>
+#include <QPainter>
+#include <QTest>
+
+class TestScanTesseract : public QObject
+{
+    Q_OBJECT
+private slots:
+    void englishTextReachesTheClipboard();
+};
+
+void TestScanTesseract::englishTextReachesTheClipboard()
+{
+    Ocr::CTesseractEngine engine(QStringLiteral("eng"));
+    Ocr::IDocument* probe = nullptr;
+    if (Ocr::Failed(engine.CreateDocument(&probe)) || probe == nullptr)
+        QSKIP("the Tesseract engine or its English data is not available");
+    probe->Release();
+
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(16);
+    if (!QFontInfo(font).family().startsWith(QStringLiteral("DejaVu Sans")))
+        QSKIP("DejaVu Sans is not installed");
+    const QString text = QStringLiteral("The quick brown fox jumps over the lazy dog");
+    QImage picture(420, 40, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    {
+        QPainter painter(&picture);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(picture.rect().adjusted(10, 0, 0, 0), Qt::AlignVCenter, text);
+    }
+
+    CScanFixture fixture(false, &engine);
+    QGuiApplication::clipboard()->clear();
+    fixture.Dialog().ScanBitmap(picture);
+
+    QCOMPARE(QGuiApplication::clipboard()->text(), text);
+    QCOMPARE(fixture.Leftovers(), QStringList());
+}
+
+QTEST_MAIN(TestScanTesseract)
+#include "tst_ScanTesseract.moc"
