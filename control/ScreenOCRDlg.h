@@ -1,5 +1,7 @@
 #pragma once
 
+#include "capture/CaptureWnd.h"
+
 #include <QBasicTimer>
 #include <QDialog>
 #include <QIcon>
@@ -74,6 +76,7 @@ public:
     QMenu& SystemMenu() { return m_menuSystem; }
     QMenu& SourceMenu() { return m_menuSource; }
     const QRect& WorkArea() const { return m_rcWorkArea; }
+    const CCaptureWnd& CaptureWnd() const { return m_wndCapture; }
     bool ShowDialogAfterScan() const { return m_bShowDialog; }
     bool ShowWelcomeHint() const { return m_bShowWelcome; }
 
@@ -105,6 +108,8 @@ private:
     CMenuButton* m_btnSource = nullptr;
     QMenu m_menuSource;
     QMenu m_menuSystem;
+    CCaptureWnd m_wndCapture;
+    QImage m_imgSnapshot;
     QRect m_rcWorkArea;
     bool m_bShowDialog = false;
     bool m_bShowWelcome = true;

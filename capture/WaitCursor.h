@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QGuiApplication>
+
+/// Shows the wait cursor for the life of the object, so that every return restores it.
+class CWaitCursor
+{
+public:
+    CWaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~CWaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    CWaitCursor(const CWaitCursor&) = delete;
+    CWaitCursor& operator=(const CWaitCursor&) = delete;
+};

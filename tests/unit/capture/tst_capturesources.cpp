@@ -1,0 +1,162 @@
+#include "CodedImage.h"
+#include "capture/CaptureEvents.h"
+#include "capture/CaptureWnd.h"
+#include "capture/RegionCodec.h"
+#include "common/FakeEngine.h"
+#include "control/MenuButton.h"
+#include "control/ScreenOCRDlg.h"
+#include "res/Texts.h"
+#include "vob/Profile.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QPainter>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTest>
+
+namespace {
+
+/// A main dialog with its settings in a file of its own and a fake engine behind it.
+struct CSourcesFixture
+{
+    CSourcesFixture() : profile(dir.filePath(QStringLiteral("Quillion.conf")))
+    {
+        engine.SetText(QStringLiteral("recognised"));
+        dialog.Create(profile, engine);
+    }
+
+    bool EngineRan() const { return !engine.Acquired().isEmpty(); }
+
+    QTemporaryDir dir;
+    Vob::CProfile profile;
+    Test::CFakeEngine engine;
+    CScreenOCRDlg dialog;
+};
+
+/// A window painted with the coded picture, standing in for the screen's content.
+struct CCodedWindow : QWidget
+{
+    CCodedWindow() : QWidget(nullptr, Qt::FramelessWindowHint) {}
+    void paintEvent(QPaintEvent*) override
+    {
+        QPainter painter(this);
+        painter.drawImage(0, 0, Test::CodedImage(width(), height()));
+    }
+};
+
+} // namespace
+
+class TestCaptureSources : public QObject
+{
+    Q_OBJECT
+private slots:
+    void clipboardSource_data();
+    void clipboardSource();
+    void foregroundWithoutAnyWindowBringsTheDialogBack();
+    void doneEndsTheSelectionAsOftenAsItComes();
+    void regionOutsideTheSnapshotRecognisesNothing();
+    void selectionEndsInRecognitionOfItsPixels();
+};
+
+void TestCaptureSources::clipboardSource_data()
+{
+    QTest::addColumn<bool>("picture");
+    QTest::newRow("a picture is recognised at once") << true;
+    QTest::newRow("text only does nothing") << false;
+}
+
+void TestCaptureSources::clipboardSource()
+{
+    QFETCH(bool, picture);
+    CSourcesFixture fixture;
+    if (picture)
+        QGuiApplication::clipboard()->setImage(Test::CodedImage(120, 40));
+    else
+        QGuiApplication::clipboard()->setText(QStringLiteral("no picture"));
+    fixture.dialog.SourceButton().m_nMenuResult = Res::ID_SOURCE_CLIPBOARD;
+
+    fixture.dialog.OnOK();
+
+    QCOMPARE(fixture.EngineRan(), picture);
+    QVERIFY(fixture.dialog.isVisible());
+    QVERIFY(!fixture.dialog.IsTimerActive(CScreenOCRDlg::TIMER_START_SELECTION));
+}
+
+void TestCaptureSources::foregroundWithoutAnyWindowBringsTheDialogBack()
+{
+    CSourcesFixture fixture;
+    fixture.dialog.SourceButton().m_nMenuResult = Res::ID_SOURCE_FOREGROUND;
+    fixture.dialog.OnOK();
+    QVERIFY(fixture.dialog.isHidden());
+
+    fixture.dialog.OnTimer(CScreenOCRDlg::TIMER_FOREGROUND_WINDOW);
+    QCoreApplication::processEvents();
+
+    QVERIFY(fixture.dialog.isVisible());
+    QVERIFY(!fixture.EngineRan());
+    QVERIFY(!fixture.dialog.IsTimerActive(CScreenOCRDlg::TIMER_FOREGROUND_WINDOW));
+}
+
+void TestCaptureSources::doneEndsTheSelectionAsOftenAsItComes()
+{
+    CSourcesFixture fixture;
+    fixture.dialog.hide();
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::postEvent(&fixture.dialog, new Capture::CCaptureDoneEvent());
+    QCoreApplication::processEvents();
+
+    QVERIFY(fixture.dialog.isVisible());
+    QVERIFY(!fixture.dialog.CaptureWnd().Window());
+    QVERIFY(!fixture.EngineRan());
+}
+
+void TestCaptureSources::regionOutsideTheSnapshotRecognisesNothing()
+{
+    CSourcesFixture fixture;
+    fixture.dialog.hide();
+    // A position left of the work area arrives wrapped into a large one.
+    const auto params = Capture::PackRegion(-10, 0, 5, 5);
+    QCoreApplication::postEvent(&fixture.dialog,
+                                new Capture::CCaptureRegionEvent(params.wParam, params.lParam));
+    QCoreApplication::processEvents();
+
+    QVERIFY(fixture.dialog.isVisible());
+    QVERIFY(!fixture.EngineRan());
+    QVERIFY(!QGuiApplication::overrideCursor());
+}
+
+void TestCaptureSources::selectionEndsInRecognitionOfItsPixels()
+{
+    CSourcesFixture fixture;
+    // The offscreen screen shows only windows: one coded window covers the work area.
+    const QRect area = fixture.dialog.WorkArea();
+    CCodedWindow screen;
+    screen.setGeometry(area);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    const QString saved = fixture.dir.filePath(QStringLiteral("cut.png"));
+    qputenv("QUILLION_DEBUG_SAVE_CAPTURE", saved.toUtf8());
+    fixture.dialog.hide();
+
+    fixture.dialog.OnTimer(CScreenOCRDlg::TIMER_START_SELECTION);
+    QWidget* overlay = fixture.dialog.CaptureWnd().Window();
+    QVERIFY(overlay);
+    QVERIFY(QTest::qWaitForWindowExposed(overlay));
+    QTest::mousePress(overlay, Qt::LeftButton, {}, QPoint(300, 130));
+    QTest::mouseMove(overlay, QPoint(100, 50));
+    QTest::mouseRelease(overlay, Qt::LeftButton, {}, QPoint(100, 50));
+    QCoreApplication::processEvents();
+    qunsetenv("QUILLION_DEBUG_SAVE_CAPTURE");
+
+    QVERIFY(fixture.EngineRan());
+    QVERIFY(fixture.dialog.isVisible());
+    QVERIFY(!fixture.dialog.CaptureWnd().Window());
+    const QImage cut(saved);
+    QCOMPARE(cut.size(), QSize(200, 80));
+    QCOMPARE(Test::PixelCode(cut, 0, 0), QPoint(100, 50));
+    QCOMPARE(Test::PixelCode(cut, 199, 79), QPoint(299, 129));
+}
+
+QTEST_MAIN(TestCaptureSources)
+#include "tst_capturesources.moc"
