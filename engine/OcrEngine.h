@@ -23,11 +23,28 @@ inline constexpr HRESULT E_FILE_NOT_FOUND = static_cast<HRESULT>(0x80070002u);
 /// The document holds no image at the requested index.
 inline constexpr HRESULT E_BOUNDS = static_cast<HRESULT>(0x8000000Bu);
 
-inline constexpr bool Failed(HRESULT hr) { return hr < 0; }
-inline constexpr bool Succeeded(HRESULT hr) { return hr >= 0; }
+// The engine's own failures (interface facility, so they never collide with system codes).
+/// The language id names no language set, or that set's models cannot be loaded.
+inline constexpr HRESULT OCR_E_LANGUAGE = static_cast<HRESULT>(0x80040601u);
+/// Tesseract could not recognise the image.
+inline constexpr HRESULT OCR_E_RECOGNITION = static_cast<HRESULT>(0x80040602u);
+/// The layout was asked for before the image was recognised.
+inline constexpr HRESULT OCR_E_NOT_RECOGNIZED = static_cast<HRESULT>(0x80040603u);
+
+inline constexpr bool Failed(HRESULT hr)
+{
+    return hr < 0;
+}
+inline constexpr bool Succeeded(HRESULT hr)
+{
+    return hr >= 0;
+}
 
 /// Language id that means "the user's interface language".
 inline constexpr std::int32_t kLanguageSystemDefault = 2048;
+/// Windows primary language ids, for callers that ask for one language explicitly.
+inline constexpr std::int32_t kLanguageGerman = 0x07;
+inline constexpr std::int32_t kLanguageEnglish = 0x09;
 
 /// Reference-counted engine object; Release() frees it with the last reference.
 class IObject

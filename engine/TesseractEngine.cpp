@@ -1,25 +1,16 @@
 #include "engine/TesseractEngine.h"
 
-#include <tesseract/baseapi.h>
+#include "engine/Document.h"
+#include "engine/LanguageModels.h"
 
-// Start-up probe only; the documents come with the engine component.
 namespace Ocr {
 
-class CTesseractEngine::CImpl
-{
-public:
-    QString m_strLanguages;
-    QString m_strDataPath;
-    std::unique_ptr<tesseract::TessBaseAPI> m_pApi;
-};
-
 CTesseractEngine::CTesseractEngine(QString systemLanguages, QString dataPath)
-    : m_pImpl(std::make_shared<CImpl>())
+    : m_pModels(std::make_shared<CLanguageModels>(std::move(systemLanguages), std::move(dataPath)))
 {
-    m_pImpl->m_strLanguages = std::move(systemLanguages);
-    m_pImpl->m_strDataPath = std::move(dataPath);
 }
 
+// Documents still held keep the models alive through their own references.
 CTesseractEngine::~CTesseractEngine() = default;
 
 HRESULT CTesseractEngine::CreateDocument(IDocument** document)
@@ -27,20 +18,21 @@ HRESULT CTesseractEngine::CreateDocument(IDocument** document)
     if (!document)
         return E_POINTER;
     *document = nullptr;
-    if (!m_pImpl->m_pApi) {
-        auto api = std::make_unique<tesseract::TessBaseAPI>();
-        const QByteArray path = m_pImpl->m_strDataPath.toLocal8Bit();
-        if (api->Init(path.isEmpty() ? nullptr : path.constData(),
-                      m_pImpl->m_strLanguages.toLatin1().constData()) != 0)
-            return E_FAIL;
-        m_pImpl->m_pApi = std::move(api);
-    }
-    return E_FAIL;
+    HRESULT hr = S_OK;
+    if (!m_pModels->Load(m_pModels->SystemLanguages(), &hr))
+        return E_FAIL;
+    *document = new CDocument(m_pModels, m_preparation);
+    return S_OK;
 }
 
 QString CTesseractEngine::SystemLanguages() const
 {
-    return m_pImpl->m_strLanguages;
+    return m_pModels->SystemLanguages();
+}
+
+void CTesseractEngine::SetVariables(const CTesseractApi::Variables& variables)
+{
+    m_pModels->SetVariables(variables);
 }
 
 } // namespace Ocr

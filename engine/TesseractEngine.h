@@ -1,12 +1,16 @@
 #pragma once
 
+#include "engine/ImagePreparation.h"
 #include "engine/OcrEngine.h"
+#include "engine/TesseractApi.h"
 
 #include <QString>
 
 #include <memory>
 
 namespace Ocr {
+
+class CLanguageModels;
 
 /// The OCR engine on Tesseract. One Tesseract instance per language set ("eng",
 /// "deu+eng") is loaded on first use and shared by every document of this engine.
@@ -26,10 +30,13 @@ public:
 
     QString SystemLanguages() const;
 
-    class CImpl;
+    /// For the benchmark: preparation steps and Tesseract settings of later documents.
+    void SetPreparation(const CImagePreparation::SOptions& options) { m_preparation = options; }
+    void SetVariables(const CTesseractApi::Variables& variables);
 
 private:
-    std::shared_ptr<CImpl> m_pImpl;
+    std::shared_ptr<CLanguageModels> m_pModels;
+    CImagePreparation::SOptions m_preparation;
 };
 
 } // namespace Ocr

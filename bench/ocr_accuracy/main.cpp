@@ -1,0 +1,222 @@
+// Reads rendered screen text with the engine (TIFF file -> document -> text, models loaded
+// once) and with the tesseract command-line program on the same file, and prints the
+// character error rate and time of each, case by case and in a summary.
+//
+//   bench_ocr_accuracy [--no-invert] [--scale X] [--padding N] [--var name=value]...
+//                      [--no-cli] [--only TEXT] [--show-errors] [--keep DIR]
+
+#include "BenchCase.h"
+#include "engine/TesseractEngine.h"
+#include "recognition/Adapter.h"
+#include "recognition/Exceptions.h"
+
+#include <QCommandLineParser>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <unistd.h>
+
+namespace {
+
+QString ResidentMemory()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return {};
+    const QList<QByteArray> lines = status.readAll().split('\n');
+    for (const QByteArray& line : lines) {
+        if (line.startsWith("VmRSS:"))
+            return QString::fromLatin1(line.mid(6).trimmed());
+    }
+    return {};
+}
+
+qint64 KiB(const QString& vmRss)
+{
+    return vmRss.section(u' ', 0, 0).toLongLong();
+}
+
+struct SReading
+{
+    QString strText;
+    double dMs = 0;
+    bool bOk = false;
+};
+
+SReading ReadWithEngine(Ocr::IEngine& engine, const QString& path)
+{
+    SReading reading;
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        reading.strText = RecognizeFile(engine, path);
+        reading.bOk = true;
+    } catch (const CEngineException& e) {
+        reading.strText = QStringLiteral("<engine error %1>").arg(quint32(e.Code()), 0, 16);
+    }
+    reading.dMs = double(timer.nsecsElapsed()) / 1e6;
+    return reading;
+}
+
+SReading ReadWithCli(const QString& path, const QString& languages)
+{
+    SReading reading;
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
+    process.setProcessEnvironment(environment);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(QStringLiteral("tesseract"),
+                  {path, QStringLiteral("stdout"), QStringLiteral("-l"), languages});
+    process.waitForFinished(60'000);
+    reading.dMs = double(timer.nsecsElapsed()) / 1e6;
+    reading.bOk = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
+    reading.strText = QString::fromUtf8(process.readAllStandardOutput());
+    return reading;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Like the program itself: OpenMP reads its limit only when the library loads.
+    if (!std::getenv("OMP_THREAD_LIMIT")) {
+        setenv("OMP_THREAD_LIMIT", "1", 1);
+        execv("/proc/self/exe", argv);
+    }
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    QGuiApplication app(argc, argv);
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption noInvert(QStringLiteral("no-invert"),
+                                      QStringLiteral("Do not invert dark backgrounds."));
+    const QCommandLineOption scale(QStringLiteral("scale"),
+                                   QStringLiteral("Magnification for 96 dpi (default 2)."),
+                                   QStringLiteral("x"));
+    const QCommandLineOption padding(QStringLiteral("padding"),
+                                     QStringLiteral("Margin in prepared pixels (default 16)."),
+                                     QStringLiteral("n"));
+    const QCommandLineOption variable(QStringLiteral("var"),
+                                      QStringLiteral("A Tesseract variable for the engine."),
+                                      QStringLiteral("name=value"));
+    const QCommandLineOption noCli(QStringLiteral("no-cli"),
+                                   QStringLiteral("Skip the command-line program."));
+    const QCommandLineOption only(QStringLiteral("only"),
+                                  QStringLiteral("Only cases whose name contains this."),
+                                  QStringLiteral("text"));
+    const QCommandLineOption showErrors(QStringLiteral("show-errors"),
+                                        QStringLiteral("Print readings with errors."));
+    const QCommandLineOption keep(QStringLiteral("keep"),
+                                  QStringLiteral("Keep the TIFF files in this folder."),
+                                  QStringLiteral("dir"));
+    parser.addOptions({noInvert, scale, padding, variable, noCli, only, showErrors, keep});
+    parser.process(app);
+
+    Ocr::CImagePreparation::SOptions preparation;
+    preparation.bInvertDark = !parser.isSet(noInvert);
+    if (parser.isSet(scale))
+        preparation.dScale = parser.value(scale).toDouble();
+    if (parser.isSet(padding))
+        preparation.nPadding = parser.value(padding).toInt();
+    Ocr::CTesseractApi::Variables variables;
+    for (const QString& assignment : parser.values(variable))
+        variables.insert(assignment.section(u'=', 0, 0).toUtf8(),
+                         assignment.section(u'=', 1).toUtf8());
+
+    QTextStream out(stdout);
+    const QString rssBefore = ResidentMemory();
+    std::map<QString, std::unique_ptr<Ocr::CTesseractEngine>> engines;
+    for (const QString& languages : {QStringLiteral("eng"), QStringLiteral("deu+eng")}) {
+        auto engine = std::make_unique<Ocr::CTesseractEngine>(languages);
+        engine->SetPreparation(preparation);
+        engine->SetVariables(variables);
+        Ocr::IDocument* probe = nullptr;
+        if (Ocr::Failed(engine->CreateDocument(&probe))) {
+            out << "cannot load " << languages << "\n";
+            return 1;
+        }
+        probe->Release();
+        if (languages == QStringLiteral("eng")) {
+            const QString rssAfter = ResidentMemory();
+            out << "Resident memory: " << rssBefore << " before the engine, " << rssAfter
+                << " with the English model loaded (+" << KiB(rssAfter) - KiB(rssBefore)
+                << " kB)\n";
+        }
+        engines[languages] = std::move(engine);
+    }
+    out << "Preparation: invert " << (preparation.bInvertDark ? "on" : "off") << ", scale "
+        << preparation.dScale << ", padding " << preparation.nPadding << "\n\n";
+
+    QTemporaryDir temporary;
+    const QString folder = parser.isSet(keep) ? parser.value(keep) : temporary.path();
+    const bool runCli = !parser.isSet(noCli);
+
+    out << QStringLiteral("%1 %2 %3 %4 %5\n")
+               .arg(QStringLiteral("case"), -36)
+               .arg(QStringLiteral("engine CER"), 11)
+               .arg(QStringLiteral("ms"), 7)
+               .arg(QStringLiteral("cli CER"), 9)
+               .arg(QStringLiteral("ms"), 7);
+    double sumEngine = 0, sumCli = 0, maxEngine = 0, maxCli = 0, msEngine = 0, msCli = 0;
+    int count = 0, overOnePercent = 0;
+    const QList<Bench::SCase> cases = Bench::MakeCases();
+    for (const Bench::SCase& c : cases) {
+        if (parser.isSet(only) && !c.strName.contains(parser.value(only)))
+            continue;
+        const QString path = QStringLiteral("%1/case%2.tif").arg(folder).arg(count);
+        QFile(path).open(QIODevice::WriteOnly);
+        SaveBitmapAsTiff(Test::RenderText(c.strText, c.style), path);
+
+        const SReading engine = ReadWithEngine(*engines[c.strLanguages], path);
+        const double cerEngine = Test::CharacterErrorRate(c.strText, engine.strText);
+        SReading cli;
+        double cerCli = 0;
+        if (runCli) {
+            cli = ReadWithCli(path, c.strLanguages);
+            cerCli = Test::CharacterErrorRate(c.strText, cli.strText);
+        }
+        ++count;
+        sumEngine += cerEngine;
+        sumCli += cerCli;
+        maxEngine = std::max(maxEngine, cerEngine);
+        maxCli = std::max(maxCli, cerCli);
+        msEngine += engine.dMs;
+        msCli += cli.dMs;
+        if (cerEngine > 0.01)
+            ++overOnePercent;
+        out << QStringLiteral("%1 %2 %3 %4 %5\n")
+                   .arg(c.strName, -36)
+                   .arg(QStringLiteral("%1%").arg(cerEngine * 100, 0, 'f', 2), 11)
+                   .arg(engine.dMs, 7, 'f', 0)
+                   .arg(QStringLiteral("%1%").arg(cerCli * 100, 0, 'f', 2), 9)
+                   .arg(cli.dMs, 7, 'f', 0);
+        if (parser.isSet(showErrors) && cerEngine > 0)
+            out << "    engine: " << Test::NormalizedText(engine.strText) << "\n";
+        if (parser.isSet(showErrors) && runCli && cerCli > 0)
+            out << "    cli:    " << Test::NormalizedText(cli.strText) << "\n";
+        out.flush();
+    }
+    if (count == 0)
+        return 1;
+    out << "\nSummary over " << count << " cases: mean CER engine "
+        << QString::number(sumEngine / count * 100, 'f', 3) << "% (max "
+        << QString::number(maxEngine * 100, 'f', 2) << "%, " << overOnePercent << " above 1%), cli "
+        << QString::number(sumCli / count * 100, 'f', 3) << "% (max "
+        << QString::number(maxCli * 100, 'f', 2) << "%); time engine "
+        << QString::number(msEngine / count, 'f', 0) << " ms, cli "
+        << QString::number(msCli / count, 'f', 0) << " ms per case, ratio "
+        << (runCli ? QString::number(msEngine / msCli, 'f', 2) : QStringLiteral("-")) << "\n";
+    return 0;
+}

@@ -1,0 +1,39 @@
+#include "engine/LanguageModels.h"
+
+namespace Ocr {
+
+CLanguageModels::CLanguageModels(QString systemLanguages, QString dataPath)
+    : m_strSystemLanguages(std::move(systemLanguages)), m_strDataPath(std::move(dataPath))
+{
+}
+
+QString CLanguageModels::LanguagesFor(std::int32_t language) const
+{
+    switch (language) {
+    case kLanguageSystemDefault:
+        return m_strSystemLanguages;
+    case kLanguageEnglish:
+        return QStringLiteral("eng");
+    case kLanguageGerman:
+        return QStringLiteral("deu");
+    default:
+        return {};
+    }
+}
+
+std::shared_ptr<CTesseractApi> CLanguageModels::Load(const QString& languages, HRESULT* hr)
+{
+    std::lock_guard lock(m_mutex);
+    if (auto it = m_apis.constFind(languages); it != m_apis.constEnd())
+        return it.value();
+    std::shared_ptr<CTesseractApi> api = CTesseractApi::Load(languages, m_strDataPath, m_variables);
+    if (!api) {
+        if (hr)
+            *hr = OCR_E_LANGUAGE;
+        return nullptr;
+    }
+    m_apis.insert(languages, api);
+    return api;
+}
+
+} // namespace Ocr

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "engine/OcrEngine.h"
+#include "engine/TesseractApi.h"
+
+#include <QHash>
+#include <QString>
+
+#include <memory>
+#include <mutex>
+
+namespace Ocr {
+
+/// The Tesseract instances of one engine, one per language set, each loaded on first use
+/// and kept until the last document of the engine is gone.
+class CLanguageModels
+{
+public:
+    CLanguageModels(QString systemLanguages, QString dataPath);
+
+    const QString& SystemLanguages() const { return m_strSystemLanguages; }
+    /// The language set for a language id; empty for an id the engine does not know.
+    QString LanguagesFor(std::int32_t language) const;
+    /// The loaded instance, or null with *hr set to OCR_E_LANGUAGE.
+    std::shared_ptr<CTesseractApi> Load(const QString& languages, HRESULT* hr);
+
+    /// Tesseract settings for instances loaded from now on (the benchmark's switches).
+    void SetVariables(const CTesseractApi::Variables& variables) { m_variables = variables; }
+
+private:
+    QString m_strSystemLanguages;
+    QString m_strDataPath;
+    CTesseractApi::Variables m_variables;
+    std::mutex m_mutex;
+    QHash<QString, std::shared_ptr<CTesseractApi>> m_apis;
+};
+
+} // namespace Ocr

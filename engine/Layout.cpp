@@ -1,0 +1,27 @@
+#include "engine/Layout.h"
+
+namespace Ocr {
+
+HRESULT CLayout::get_NumChars(std::int32_t* count)
+{
+    if (!count)
+        return E_POINTER;
+    // Characters, not UTF-16 units: a letter outside the basic plane counts once.
+    std::int32_t chars = 0;
+    for (qsizetype i = 0; i < m_strText.size(); ++i) {
+        if (!m_strText.at(i).isLowSurrogate())
+            ++chars;
+    }
+    *count = chars;
+    return S_OK;
+}
+
+HRESULT CLayout::get_Text(QString* text)
+{
+    if (!text)
+        return E_POINTER;
+    *text = m_strText;
+    return S_OK;
+}
+
+} // namespace Ocr

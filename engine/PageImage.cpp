@@ -1,0 +1,51 @@
+#include "engine/PageImage.h"
+
+#include "engine/Layout.h"
+
+namespace Ocr {
+
+namespace {
+
+constexpr double kInchesPerMeter = 0.0254;
+
+} // namespace
+
+CPageImage::CPageImage(std::shared_ptr<CLanguageModels> models, QImage image,
+                       CImagePreparation::SOptions options)
+    : m_pModels(std::move(models)), m_image(std::move(image)), m_options(options)
+{
+}
+
+HRESULT CPageImage::OCR(std::int32_t language, bool /*autoRotate*/, bool /*straighten*/)
+{
+    const QString languages = m_pModels->LanguagesFor(language);
+    if (languages.isEmpty())
+        return OCR_E_LANGUAGE;
+    HRESULT hr = S_OK;
+    const std::shared_ptr<CTesseractApi> api = m_pModels->Load(languages, &hr);
+    if (!api)
+        return hr;
+
+    const double sourceDpi = m_image.dotsPerMeterX() * kInchesPerMeter;
+    int dpi = 0;
+    const QImage prepared = CImagePreparation(m_options).Prepare(m_image, sourceDpi, &dpi);
+    QString text;
+    hr = api->Recognize(prepared, dpi, &text);
+    if (Failed(hr))
+        return hr;
+    m_strText = std::move(text);
+    return S_OK;
+}
+
+HRESULT CPageImage::get_Layout(ILayout** layout)
+{
+    if (!layout)
+        return E_POINTER;
+    *layout = nullptr;
+    if (!m_strText)
+        return OCR_E_NOT_RECOGNIZED;
+    *layout = new CLayout(*m_strText);
+    return S_OK;
+}
+
+} // namespace Ocr

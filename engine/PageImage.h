@@ -1,0 +1,33 @@
+#pragma once
+
+#include "engine/ImagePreparation.h"
+#include "engine/LanguageModels.h"
+#include "engine/RefCounted.h"
+
+#include <QImage>
+
+#include <memory>
+#include <optional>
+
+namespace Ocr {
+
+/// One page of a document; OCR() reads it in place, the layout then holds the text.
+class CPageImage final : public CRefCounted<IImage>
+{
+public:
+    CPageImage(std::shared_ptr<CLanguageModels> models, QImage image,
+               CImagePreparation::SOptions options);
+
+    /// autoRotate and straighten are accepted and ignored: Tesseract's layout analysis
+    /// copes with the slight skew a screen picture can have, and screen text is upright.
+    HRESULT OCR(std::int32_t language, bool autoRotate, bool straighten) override;
+    HRESULT get_Layout(ILayout** layout) override;
+
+private:
+    std::shared_ptr<CLanguageModels> m_pModels;
+    QImage m_image;
+    CImagePreparation::SOptions m_options;
+    std::optional<QString> m_strText;
+};
+
+} // namespace Ocr

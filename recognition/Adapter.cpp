@@ -1,0 +1,105 @@
+#include "recognition/Adapter.h"
+
+#include "recognition/Exceptions.h"
+
+#include <QImageWriter>
+
+#include <cmath>
+
+namespace {
+
+constexpr double kScreenDpi = 96.0;
+constexpr double kInchesPerMeter = 0.0254;
+
+/// Holds one engine object and releases it once when it goes out of scope. Declared in the
+/// order of acquisition, the holders release in the reverse order on every path.
+template <class T> class CReleaseOnExit
+{
+public:
+    CReleaseOnExit() = default;
+    ~CReleaseOnExit()
+    {
+        if (m_p)
+            m_p->Release();
+    }
+    CReleaseOnExit(const CReleaseOnExit&) = delete;
+    CReleaseOnExit& operator=(const CReleaseOnExit&) = delete;
+
+    T** operator&() { return &m_p; }
+    T* operator->() const { return m_p; }
+
+private:
+    T* m_p = nullptr;
+};
+
+void ThrowIfFailed(Ocr::HRESULT hr)
+{
+    if (Ocr::Failed(hr))
+        throw CEngineException(hr);
+}
+
+} // namespace
+
+int GetTiffEncoderClsid(QByteArray* clsid, const QList<QByteArray>& mimeTypes)
+{
+    for (qsizetype i = 0; i < mimeTypes.size(); ++i) {
+        if (mimeTypes.at(i) == QByteArrayLiteral("image/tiff")) {
+            if (clsid)
+                *clsid = mimeTypes.at(i);
+            return int(i);
+        }
+    }
+    return -1;
+}
+
+int GetTiffEncoderClsid(QByteArray* clsid)
+{
+    return GetTiffEncoderClsid(clsid, QImageWriter::supportedMimeTypes());
+}
+
+void SaveBitmapAsTiff(const QImage& bitmap, const QString& path)
+{
+    SaveBitmapAsTiff(bitmap, path, QImageWriter::supportedMimeTypes());
+}
+
+void SaveBitmapAsTiff(const QImage& bitmap, const QString& path, const QList<QByteArray>& mimeTypes)
+{
+    QByteArray encoder;
+    if (GetTiffEncoderClsid(&encoder, mimeTypes) < 0 || bitmap.isNull())
+        return;
+    // The resolution tells the engine how large the letters are on the screen: a HiDPI
+    // picture needs less magnification.
+    QImage image = bitmap;
+    const double dpr = bitmap.devicePixelRatio() > 0 ? bitmap.devicePixelRatio() : 1.0;
+    const int dotsPerMeter = int(std::lround(kScreenDpi * dpr / kInchesPerMeter));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    // The temporary file has no extension, so the format is named.
+    QImageWriter writer(path, QByteArrayLiteral("tiff"));
+    writer.write(image);
+}
+
+QString RecognizeFile(Ocr::IEngine& engine, const QString& path)
+{
+    CReleaseOnExit<Ocr::IDocument> document;
+    ThrowIfFailed(engine.CreateDocument(&document));
+    ThrowIfFailed(document->Create(path));
+    CReleaseOnExit<Ocr::IImages> images;
+    ThrowIfFailed(document->get_Images(&images));
+    CReleaseOnExit<Ocr::IImage> image;
+    ThrowIfFailed(images->get_Item(0, &image));
+    // Whatever the engine reports here, the run shows its one "could not read" message.
+    if (Ocr::Failed(image->OCR(Ocr::kLanguageSystemDefault, false, false)))
+        throw CEngineException(Ocr::E_FAIL);
+    CReleaseOnExit<Ocr::ILayout> layout;
+    ThrowIfFailed(image->get_Layout(&layout));
+    std::int32_t count = 0;
+    ThrowIfFailed(layout->get_NumChars(&count));
+    QString text;
+    if (count != 0) {
+        ThrowIfFailed(layout->get_Text(&text));
+        if (const qsizetype nul = text.indexOf(QChar(u'\0')); nul >= 0)
+            text.truncate(nul);
+    }
+    return text;
+}

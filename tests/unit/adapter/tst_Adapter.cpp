@@ -1,0 +1,234 @@
+#include "common/FakeEngine.h"
+#include "engine/TesseractEngine.h"
+#include "recognition/Adapter.h"
+#include "recognition/Exceptions.h"
+
+#include <QFile>
+#include <QImageReader>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+using Test::CFakeEngine;
+using Test::EFakeStep;
+
+Q_DECLARE_METATYPE(EFakeStep)
+
+namespace {
+
+constexpr Ocr::HRESULT kEngineSpecific = static_cast<Ocr::HRESULT>(0x89ED0005u);
+
+/// The code RecognizeFile threw, or S_OK when it returned.
+Ocr::HRESULT ThrownCode(CFakeEngine& engine, QString* text = nullptr)
+{
+    try {
+        const QString result = RecognizeFile(engine, QStringLiteral("/tmp/page"));
+        if (text)
+            *text = result;
+    } catch (const CEngineException& e) {
+        return e.Code();
+    }
+    return Ocr::S_OK;
+}
+
+QStringList Objects(std::initializer_list<const char*> names)
+{
+    QStringList list;
+    for (const char* name : names)
+        list.append(QLatin1String(name));
+    return list;
+}
+
+} // namespace
+
+class CAdapterTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void recognizeRunsTheCallSequenceAndReleasesInReverse()
+    {
+        CFakeEngine engine(QStringLiteral("Hello\nWorld"));
+        QString text;
+        QCOMPARE(ThrownCode(engine, &text), Ocr::S_OK);
+
+        QCOMPARE(text, QStringLiteral("Hello\nWorld"));
+        QCOMPARE(engine.Calls(), Objects({"CreateDocument", "Create", "get_Images", "get_Item",
+                                          "OCR", "get_Layout", "get_NumChars", "get_Text"}));
+        QCOMPARE(engine.CreatePath(), QStringLiteral("/tmp/page"));
+        QCOMPARE(engine.OcrLanguage(), Ocr::kLanguageSystemDefault);
+        QVERIFY(!engine.OcrAutoRotate());
+        QVERIFY(!engine.OcrStraighten());
+        QVERIFY2(engine.ReleasedInReverseOrder(), qPrintable(engine.RefLog().join(u',')));
+    }
+
+    void failingStepReachesCallerAfterReleases_data()
+    {
+        QTest::addColumn<EFakeStep>("step");
+        QTest::addColumn<Ocr::HRESULT>("hr");
+        QTest::addColumn<Ocr::HRESULT>("expected");
+        QTest::addColumn<QStringList>("acquired");
+
+        QTest::newRow("create document") << EFakeStep::CreateDocument << Ocr::E_OUTOFMEMORY
+                                         << Ocr::E_OUTOFMEMORY << QStringList();
+        QTest::newRow("open file") << EFakeStep::Create << Ocr::E_FILE_NOT_FOUND
+                                   << Ocr::E_FILE_NOT_FOUND << Objects({"Document"});
+        QTest::newRow("images") << EFakeStep::GetImages << kEngineSpecific << kEngineSpecific
+                                << Objects({"Document"});
+        QTest::newRow("first image") << EFakeStep::GetItem << Ocr::E_BOUNDS << Ocr::E_BOUNDS
+                                     << Objects({"Document", "Images"});
+        QTest::newRow("recognition, engine code")
+            << EFakeStep::OCR << kEngineSpecific << Ocr::E_FAIL
+            << Objects({"Document", "Images", "Image"});
+        QTest::newRow("recognition, memory") << EFakeStep::OCR << Ocr::E_OUTOFMEMORY << Ocr::E_FAIL
+                                             << Objects({"Document", "Images", "Image"});
+        QTest::newRow("layout") << EFakeStep::GetLayout << Ocr::E_POINTER << Ocr::E_POINTER
+                                << Objects({"Document", "Images", "Image"});
+        QTest::newRow("count") << EFakeStep::GetNumChars << kEngineSpecific << kEngineSpecific
+                               << Objects({"Document", "Images", "Image", "Layout"});
+        QTest::newRow("text") << EFakeStep::GetText << Ocr::E_OUTOFMEMORY << Ocr::E_OUTOFMEMORY
+                              << Objects({"Document", "Images", "Image", "Layout"});
+    }
+    void failingStepReachesCallerAfterReleases()
+    {
+        QFETCH(EFakeStep, step);
+        QFETCH(Ocr::HRESULT, hr);
+        QFETCH(Ocr::HRESULT, expected);
+        QFETCH(QStringList, acquired);
+        CFakeEngine engine(QStringLiteral("text"));
+        engine.FailAt(step, hr);
+
+        QCOMPARE(ThrownCode(engine), expected);
+
+        QCOMPARE(engine.Acquired(), acquired);
+        QVERIFY2(engine.ReleasedInReverseOrder(), qPrintable(engine.RefLog().join(u',')));
+    }
+
+    void exceptionInsideEngineStillReleases()
+    {
+        CFakeEngine engine(QStringLiteral("text"));
+        engine.ThrowBadAllocAt(EFakeStep::GetText);
+
+        QVERIFY_THROWS_EXCEPTION(std::bad_alloc,
+                                 RecognizeFile(engine, QStringLiteral("/tmp/page")));
+
+        QCOMPARE(engine.Acquired().size(), 4);
+        QVERIFY(engine.ReleasedInReverseOrder());
+    }
+
+    void zeroCharactersGiveEmptyTextWithoutAskingForIt()
+    {
+        CFakeEngine engine(QStringLiteral("never read"));
+        engine.SetNumChars(0);
+        QString text = QStringLiteral("stale");
+
+        QCOMPARE(ThrownCode(engine, &text), Ocr::S_OK);
+
+        QVERIFY(text.isEmpty());
+        QVERIFY(!engine.TextRequested());
+        QVERIFY(engine.ReleasedInReverseOrder());
+    }
+
+    void textEndsBeforeFirstNul_data()
+    {
+        QTest::addColumn<QString>("engineText");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("middle") << QStringLiteral("abc") + QChar(u'\0') + QStringLiteral("def")
+                                << QStringLiteral("abc");
+        QTest::newRow("first") << QString(QChar(u'\0')) + QStringLiteral("x") << QString();
+        QTest::newRow("none") << QStringLiteral("Größe Straße") << QStringLiteral("Größe Straße");
+    }
+    void textEndsBeforeFirstNul()
+    {
+        QFETCH(QString, engineText);
+        QFETCH(QString, expected);
+        CFakeEngine engine(engineText);
+        QString text;
+
+        QCOMPARE(ThrownCode(engine, &text), Ocr::S_OK);
+
+        QCOMPARE(text, expected);
+    }
+
+    void tiffWriterFoundByExactMimeType_data()
+    {
+        QTest::addColumn<QList<QByteArray>>("mimeTypes");
+        QTest::addColumn<int>("index");
+        using L = QList<QByteArray>;
+        QTest::newRow("none") << L{} << -1;
+        QTest::newRow("second") << L{"image/png", "image/tiff", "image/x-tiff"} << 1;
+        QTest::newRow("first of two") << L{"image/tiff", "image/tiff"} << 0;
+        QTest::newRow("letter case") << L{"image/png", "image/TIFF"} << -1;
+        QTest::newRow("trailing blank") << L{"image/tiff "} << -1;
+        QTest::newRow("prefix only") << L{"image/tif", "image/tiff-fx"} << -1;
+    }
+    void tiffWriterFoundByExactMimeType()
+    {
+        QFETCH(QList<QByteArray>, mimeTypes);
+        QFETCH(int, index);
+        QByteArray clsid("untouched");
+
+        QCOMPARE(GetTiffEncoderClsid(&clsid, mimeTypes), index);
+
+        QCOMPARE(clsid, index < 0 ? QByteArray("untouched") : QByteArray("image/tiff"));
+    }
+
+    void savedTiffKeepsPixelsAndCarriesPixelRatioAsResolution_data()
+    {
+        QTest::addColumn<qreal>("ratio");
+        QTest::addColumn<int>("dpi");
+        QTest::newRow("1x") << 1.0 << 96;
+        QTest::newRow("2x") << 2.0 << 192;
+        QTest::newRow("1.5x") << 1.5 << 144;
+    }
+    void savedTiffKeepsPixelsAndCarriesPixelRatioAsResolution()
+    {
+        QFETCH(qreal, ratio);
+        QFETCH(int, dpi);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("scan"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QImage bitmap(31, 17, QImage::Format_RGB32);
+        bitmap.fill(QColor(10, 200, 30));
+        bitmap.setPixelColor(3, 4, Qt::white);
+        bitmap.setDevicePixelRatio(ratio);
+
+        SaveBitmapAsTiff(bitmap, path);
+
+        QImageReader reader(path);
+        QCOMPARE(reader.format(), QByteArray("tiff"));
+        const QImage read = reader.read();
+        QCOMPARE(read.size(), QSize(31, 17));
+        QCOMPARE(read.pixelColor(3, 4), QColor(Qt::white));
+        QCOMPARE(read.pixelColor(0, 0), QColor(10, 200, 30));
+        QCOMPARE(int(std::lround(read.dotsPerMeterX() * 0.0254)), dpi);
+    }
+
+    void withoutTiffWriterFileStaysEmptyAndOpenFails()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("scan"));
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        QImage bitmap(20, 20, QImage::Format_RGB32);
+        bitmap.fill(Qt::white);
+
+        SaveBitmapAsTiff(bitmap, path, {"image/png", "image/TIFF", "image/tiff "});
+
+        QCOMPARE(QFileInfo(path).size(), 0);
+        Ocr::CTesseractEngine engine(QStringLiteral("eng"));
+        try {
+            RecognizeFile(engine, path);
+            QFAIL("an empty file was read");
+        } catch (const CEngineException& e) {
+            QCOMPARE(e.Code(), Ocr::E_FAIL);
+        }
+    }
+};
+
+QTEST_MAIN(CAdapterTest)
+#include "tst_Adapter.moc"

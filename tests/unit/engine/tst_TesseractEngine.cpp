@@ -1,0 +1,262 @@
+#include "common/TextFixture.h"
+#include "engine/TesseractEngine.h"
+
+#include <QFile>
+#include <QImageWriter>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cmath>
+
+using Test::STextStyle;
+
+Q_DECLARE_METATYPE(STextStyle)
+
+namespace {
+
+/// Holds an engine object and releases it at the end of the test, pass or fail.
+template <class T> class CHeld
+{
+public:
+    ~CHeld()
+    {
+        if (m_p)
+            m_p->Release();
+    }
+    T** operator&() { return &m_p; }
+    T* operator->() const { return m_p; }
+    T* get() const { return m_p; }
+
+private:
+    T* m_p = nullptr;
+};
+
+QString WriteTiff(const QTemporaryDir& dir, const QImage& image)
+{
+    QImage copy = image;
+    const int dotsPerMeter = int(std::lround(96.0 * image.devicePixelRatio() / 0.0254));
+    copy.setDotsPerMeterX(dotsPerMeter);
+    copy.setDotsPerMeterY(dotsPerMeter);
+    const QString path = dir.filePath(QStringLiteral("page"));
+    QImageWriter writer(path, "tiff");
+    return writer.write(copy) ? path : QString();
+}
+
+/// Reads the first page of the file as the adapter does; the failing call's code otherwise.
+Ocr::HRESULT Read(Ocr::IEngine& engine, const QString& path, QString* text, std::int32_t* count,
+                  std::int32_t language = Ocr::kLanguageSystemDefault)
+{
+    CHeld<Ocr::IDocument> document;
+    Ocr::HRESULT hr = engine.CreateDocument(&document);
+    if (Ocr::Failed(hr) || Ocr::Failed(hr = document->Create(path)))
+        return hr;
+    CHeld<Ocr::IImages> images;
+    if (Ocr::Failed(hr = document->get_Images(&images)))
+        return hr;
+    CHeld<Ocr::IImage> image;
+    if (Ocr::Failed(hr = images->get_Item(0, &image)))
+        return hr;
+    if (Ocr::Failed(hr = image->OCR(language, false, false)))
+        return hr;
+    CHeld<Ocr::ILayout> layout;
+    if (Ocr::Failed(hr = image->get_Layout(&layout)) ||
+        Ocr::Failed(hr = layout->get_NumChars(count)))
+        return hr;
+    return layout->get_Text(text);
+}
+
+} // namespace
+
+class CTesseractEngineTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void readsScreenText_data()
+    {
+        QTest::addColumn<QString>("languages");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<STextStyle>("style");
+        QTest::addColumn<double>("maxCer");
+
+        const QString sans = QStringLiteral("DejaVu Sans");
+        QTest::newRow("English 13px light")
+            << QStringLiteral("eng")
+            << QStringLiteral("The quick brown fox jumps over the lazy dog.\n"
+                              "Open the settings, then choose Save as PDF (Ctrl+S).")
+            << STextStyle::Light(sans, 13) << 0.01;
+        QTest::newRow("German umlauts and sharp s")
+            << QStringLiteral("deu+eng")
+            << QStringLiteral("Größe Straße\nÄnderungen für Übersetzungen gespeichert")
+            << STextStyle::Light(QStringLiteral("Liberation Sans"), 14) << 0.01;
+        QTest::newRow("light on dark")
+            << QStringLiteral("eng")
+            << QStringLiteral("Connection closed by remote host\nRetrying in 5 seconds")
+            << STextStyle::Dark(QStringLiteral("DejaVu Sans Mono"), 13) << 0.02;
+        STextStyle tight = STextStyle::Light(sans, 12);
+        tight.nMargin = 0;
+        QTest::newRow("one tightly cropped word")
+            << QStringLiteral("eng") << QStringLiteral("Properties") << tight << 0.0;
+        STextStyle hiDpi = STextStyle::Light(QStringLiteral("Liberation Serif"), 12);
+        hiDpi.dDevicePixelRatio = 2.0;
+        QTest::newRow("HiDPI 2x") << QStringLiteral("eng")
+                                  << QStringLiteral("Printing finished without errors.") << hiDpi
+                                  << 0.01;
+    }
+    void readsScreenText()
+    {
+        QFETCH(QString, languages);
+        QFETCH(QString, text);
+        QFETCH(STextStyle, style);
+        QFETCH(double, maxCer);
+        QTemporaryDir dir;
+        const QString path = WriteTiff(dir, Test::RenderText(text, style));
+        QVERIFY(!path.isEmpty());
+        Ocr::CTesseractEngine engine(languages);
+
+        QString read;
+        std::int32_t count = -1;
+        QCOMPARE(Read(engine, path, &read, &count), Ocr::S_OK);
+
+        const double cer = Test::CharacterErrorRate(text, read);
+        QVERIFY2(cer <= maxCer, qPrintable(QStringLiteral("CER %1 for \"%2\"").arg(cer).arg(read)));
+        QCOMPARE(count, std::int32_t(read.toUcs4().size()));
+        QVERIFY(!read.endsWith(u'\n') && !read.endsWith(u' '));
+    }
+
+    void blankPictureGivesNoCharacters()
+    {
+        QTemporaryDir dir;
+        QImage blank(200, 40, QImage::Format_RGB32);
+        blank.fill(QColor(0xf0, 0xf0, 0xf0));
+        Ocr::CTesseractEngine engine(QStringLiteral("eng"));
+        QString read = QStringLiteral("stale");
+        std::int32_t count = -1;
+
+        QCOMPARE(Read(engine, WriteTiff(dir, blank), &read, &count), Ocr::S_OK);
+
+        QCOMPARE(count, 0);
+        QVERIFY(read.isEmpty());
+    }
+
+    void fileThatCannotBeOpened_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("exists");
+        QTest::addColumn<Ocr::HRESULT>("expected");
+        QTest::newRow("missing") << QByteArray() << false << Ocr::E_FILE_NOT_FOUND;
+        QTest::newRow("empty") << QByteArray() << true << Ocr::E_FAIL;
+        QTest::newRow("garbage") << QByteArray("II*\0not really a tiff", 21) << true << Ocr::E_FAIL;
+    }
+    void fileThatCannotBeOpened()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, exists);
+        QFETCH(Ocr::HRESULT, expected);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("scan"));
+        if (exists) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(content);
+        }
+        Ocr::CTesseractEngine engine(QStringLiteral("eng"));
+        CHeld<Ocr::IDocument> document;
+        QCOMPARE(engine.CreateDocument(&document), Ocr::S_OK);
+
+        QCOMPARE(document->Create(path), expected);
+    }
+
+    void missingLanguageDataFailsTheProbe()
+    {
+        QTemporaryDir empty;
+        Ocr::CTesseractEngine explicitPath(QStringLiteral("eng"), empty.path());
+        CHeld<Ocr::IDocument> document;
+        QCOMPARE(explicitPath.CreateDocument(&document), Ocr::E_FAIL);
+        QVERIFY(!document.get());
+
+        const QByteArray saved = qgetenv("TESSDATA_PREFIX");
+        qputenv("TESSDATA_PREFIX", empty.path().toLocal8Bit());
+        Ocr::CTesseractEngine fromEnvironment(QStringLiteral("eng"));
+        const Ocr::HRESULT hr = fromEnvironment.CreateDocument(&document);
+        if (saved.isNull())
+            qunsetenv("TESSDATA_PREFIX");
+        else
+            qputenv("TESSDATA_PREFIX", saved);
+        QCOMPARE(hr, Ocr::E_FAIL);
+    }
+
+    void recognitionFailureIsTheEnginesOwnCode_data()
+    {
+        QTest::addColumn<std::int32_t>("language");
+        QTest::newRow("unknown language id") << std::int32_t(1234);
+        QTest::newRow("language without data") << Ocr::kLanguageGerman;
+    }
+    void recognitionFailureIsTheEnginesOwnCode()
+    {
+        QFETCH(std::int32_t, language);
+        // A data folder with the English model only.
+        QTemporaryDir data;
+        QVERIFY(QFile::link(QStringLiteral("/usr/share/tesseract-ocr/5/tessdata/eng.traineddata"),
+                            data.filePath(QStringLiteral("eng.traineddata"))));
+        QTemporaryDir dir;
+        const QString path =
+            WriteTiff(dir, Test::RenderText(QStringLiteral("Hello"),
+                                            STextStyle::Light(QStringLiteral("DejaVu Sans"), 13)));
+        Ocr::CTesseractEngine engine(QStringLiteral("eng"), data.path());
+        QString read;
+        std::int32_t count = 0;
+
+        const Ocr::HRESULT hr = Read(engine, path, &read, &count, language);
+
+        QCOMPARE(hr, Ocr::OCR_E_LANGUAGE);
+        QVERIFY(hr != Ocr::E_FAIL);
+    }
+
+    void layoutBeforeRecognitionFails()
+    {
+        QTemporaryDir dir;
+        const QString path =
+            WriteTiff(dir, Test::RenderText(QStringLiteral("Hello"),
+                                            STextStyle::Light(QStringLiteral("DejaVu Sans"), 13)));
+        Ocr::CTesseractEngine engine(QStringLiteral("eng"));
+        CHeld<Ocr::IDocument> document;
+        QCOMPARE(engine.CreateDocument(&document), Ocr::S_OK);
+        QCOMPARE(document->Create(path), Ocr::S_OK);
+        CHeld<Ocr::IImages> images;
+        QCOMPARE(document->get_Images(&images), Ocr::S_OK);
+        std::int32_t pages = 0;
+        QCOMPARE(images->get_Count(&pages), Ocr::S_OK);
+        QCOMPARE(pages, 1);
+        CHeld<Ocr::IImage> outside;
+        QCOMPARE(images->get_Item(1, &outside), Ocr::E_BOUNDS);
+        CHeld<Ocr::IImage> image;
+        QCOMPARE(images->get_Item(0, &image), Ocr::S_OK);
+
+        CHeld<Ocr::ILayout> layout;
+        QCOMPARE(image->get_Layout(&layout), Ocr::OCR_E_NOT_RECOGNIZED);
+        QVERIFY(!layout.get());
+    }
+
+    void documentsOutliveTheirEngine()
+    {
+        QTemporaryDir dir;
+        const QString path =
+            WriteTiff(dir, Test::RenderText(QStringLiteral("Hello"),
+                                            STextStyle::Light(QStringLiteral("DejaVu Sans"), 13)));
+        CHeld<Ocr::IDocument> document;
+        {
+            Ocr::CTesseractEngine engine(QStringLiteral("eng"));
+            QCOMPARE(engine.CreateDocument(&document), Ocr::S_OK);
+        }
+        QCOMPARE(document->Create(path), Ocr::S_OK);
+        CHeld<Ocr::IImages> images;
+        QCOMPARE(document->get_Images(&images), Ocr::S_OK);
+        CHeld<Ocr::IImage> image;
+        QCOMPARE(images->get_Item(0, &image), Ocr::S_OK);
+        QCOMPARE(image->OCR(Ocr::kLanguageSystemDefault, false, false), Ocr::S_OK);
+    }
+};
+
+QTEST_MAIN(CTesseractEngineTest)
+#include "tst_TesseractEngine.moc"
