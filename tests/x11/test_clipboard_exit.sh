@@ -35,6 +35,9 @@ sleep 0.5
 xdotool key --clearmodifiers c
 
 wait_clipboard "$expected" 30 || fail "clipboard while running: '$(clipboard_text)'; log: $(cat "$TEST_WORK/quillion.out")"
+sleep 0.5
+windows=$(xdotool search --onlyvisible --name '^Quillion$' | wc -l)
+[ "$windows" = 1 ] || fail "$windows windows named Quillion: a message box showed"
 pass "recognised text on the clipboard while Quillion runs"
 
 xdotool windowactivate --sync "$win" key Escape
