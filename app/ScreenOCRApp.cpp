@@ -2,8 +2,10 @@
 
 #include "engine/TesseractEngine.h"
 #include "recognition/ClipboardKeeper.h"
+#include "platform/DesktopWindows.h"
 #include "vob/MessageBox.h"
 #include "vob/Profile.h"
+#include "vob/SingleInstance.h"
 
 #include <QImageWriter>
 #include <QLocale>
@@ -31,7 +33,15 @@ QString CScreenOCRApp::EngineLanguages(Res::Language language)
 
 bool CScreenOCRApp::InitInstance()
 {
-    // The single-instance check goes here, before anything is loaded or read.
+    // The guard's lock marks this process as the running instance until the process ends.
+    static Vob::CSingleInstance s_singleInstance;
+    if (!s_singleInstance.IsFirstInstance()) {
+        // Before anything is loaded or read: hand over to the running instance, silently.
+        const Platform::WindowId window = Vob::CSingleInstance::GetRunningWindow();
+        if (window != 0 && Platform::WindowExists(window))
+            Platform::ActivateWindow(window);
+        return false;
+    }
 
     if (!QImageWriter::supportedMimeTypes().contains("image/tiff")) {
         Vob::MessageBox(nullptr, Res::LoadString(Res::IDP_IMAGE_LIBRARY_FAILED), QMessageBox::Warning);
@@ -50,6 +60,7 @@ bool CScreenOCRApp::InitInstance()
     connect(&m_dlg, &QDialog::finished, this, &CScreenOCRApp::OnDialogEnded);
     if (!m_dlg.Create(*m_pProfile, *m_pEngine))
         return false;
+    s_singleInstance.PublishWindow(static_cast<std::uint32_t>(m_dlg.winId()));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "control/ScreenOCRDlg.h"
 
+#include "about/AboutDlg.h"
 #include "capture/CaptureEvents.h"
 #include "control/BalloonTip.h"
 #include "control/MenuButton.h"
@@ -74,6 +75,8 @@ bool CScreenOCRDlg::OnInitDialog()
     showDialog->setData(IDM_SHOW_DIALOG);
     showDialog->setCheckable(true);
     showDialog->setChecked(m_bShowDialog);
+    m_menuSystem.addSeparator();
+    m_menuSystem.addAction(Res::LoadString(Res::IDS_ABOUTBOX))->setData(IDM_ABOUTBOX);
     connect(&m_menuSystem, &QMenu::triggered, this,
             [this](QAction* action) { OnSysCommand(action->data().toInt()); });
     auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
@@ -229,6 +232,11 @@ void CScreenOCRDlg::OnSysCommand(int nID)
     case IDM_SHOW_DIALOG:
         ToggleSetting(m_bShowDialog, IDM_SHOW_DIALOG, QStringLiteral("ShowDialog"));
         break;
+    case IDM_ABOUTBOX: {
+        CAboutDlg dlgAbout(this);
+        dlgAbout.DoModal();
+        break;
+    }
     case IDM_SHOW_WELCOME:
         ToggleSetting(m_bShowWelcome, IDM_SHOW_WELCOME, QStringLiteral("ShowWelcome"));
         break;

@@ -1,0 +1,174 @@
+#include "vob/SingleInstance.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace Vob {
+
+namespace {
+
+/// The folder must be ours alone: anyone else able to write there could hold our lock.
+bool IsPrivateFolder(const QString& path)
+{
+    struct stat info = {};
+    if (::lstat(QFile::encodeName(path).constData(), &info) != 0)
+        return false;
+    return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+}
+
+QString RuntimeFolder()
+{
+    const QString xdg = qEnvironmentVariable("XDG_RUNTIME_DIR");
+    if (!xdg.isEmpty()) {
+        if (!QFileInfo::exists(xdg))
+            ::mkdir(QFile::encodeName(xdg).constData(), 0700);
+        if (IsPrivateFolder(xdg))
+            return xdg;
+    }
+    // Qt creates this one (/tmp/runtime-<user>) with mode 0700 when it is missing.
+    const QString fallback = QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation);
+    if (!fallback.isEmpty() && IsPrivateFolder(fallback))
+        return fallback;
+    return {};
+}
+
+QString PathInRuntimeFolder(const QString& fileName)
+{
+    const QString folder = RuntimeFolder();
+    return folder.isEmpty() ? QString() : folder + u'/' + fileName;
+}
+
+QString ProgramFilePath()
+{
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationFilePath();
+    return QFile::symLinkTarget(QStringLiteral("/proc/self/exe"));
+}
+
+int OpenFile(const QString& path, int flags)
+{
+    if (path.isEmpty())
+        return -1;
+    int fd;
+    do {
+        fd = ::open(QFile::encodeName(path).constData(), flags | O_CLOEXEC | O_NOFOLLOW, 0600);
+    } while (fd < 0 && errno == EINTR);
+    return fd;
+}
+
+void CloseFile(int& fd)
+{
+    if (fd >= 0)
+        ::close(fd);
+    fd = -1;
+}
+
+int Lock(int fd, int operation)
+{
+    int result;
+    do {
+        result = ::flock(fd, operation);
+    } while (result != 0 && errno == EINTR);
+    return result;
+}
+
+} // namespace
+
+CSingleInstance::CSingleInstance() = default;
+
+CSingleInstance::~CSingleInstance()
+{
+    CloseFile(m_hMapping);
+    CloseFile(m_hMutex);
+}
+
+QString CSingleInstance::GetObjectName()
+{
+    // Only the file name counts: copies in other folders share the guard, and nothing of
+    // the folder can reach the names of our files.
+    return QStringLiteral("Vob::CSingleInstance::") + QFileInfo(ProgramFilePath()).fileName();
+}
+
+QString CSingleInstance::MutexPath()
+{
+    return PathInRuntimeFolder(GetObjectName() + QStringLiteral("::Mutex"));
+}
+
+QString CSingleInstance::ValuePath()
+{
+    return PathInRuntimeFolder(GetObjectName());
+}
+
+bool CSingleInstance::IsFirstInstance()
+{
+    CloseFile(m_hMutex);
+    m_hMutex = OpenFile(MutexPath(), O_RDWR | O_CREAT);
+    if (m_hMutex < 0)
+        return false;
+
+    // The value lock is taken first, so that no later start can read the id that a dead
+    // instance left behind between our winning the lock and clearing it.
+    int value = OpenFile(ValuePath(), O_RDWR | O_CREAT);
+    if (value >= 0)
+        Lock(value, LOCK_EX);
+    const bool first = Lock(m_hMutex, LOCK_EX | LOCK_NB) == 0;
+    if (value >= 0) {
+        // An old id that cannot be cleared is no worse than none: later starts check that
+        // the window still exists.
+        if (first) {
+            [[maybe_unused]] const int cleared = ::ftruncate(value, 0);
+        }
+        Lock(value, LOCK_UN);
+        CloseFile(value);
+    }
+    return first;
+}
+
+std::uint32_t CSingleInstance::GetRunningWindow()
+{
+    int fd = OpenFile(ValuePath(), O_RDONLY);
+    if (fd < 0)
+        return 0;
+    unsigned char bytes[4] = {};
+    ssize_t count = -1;
+    if (Lock(fd, LOCK_SH) == 0) {
+        count = ::pread(fd, bytes, sizeof bytes, 0);
+        Lock(fd, LOCK_UN);
+    }
+    CloseFile(fd);
+    if (count != static_cast<ssize_t>(sizeof bytes))
+        return 0;
+    return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
+           std::uint32_t(bytes[3]) << 24;
+}
+
+void CSingleInstance::PublishWindow(std::uint32_t window)
+{
+    if (m_hMapping < 0)
+        m_hMapping = OpenFile(ValuePath(), O_RDWR | O_CREAT);
+    if (m_hMapping < 0)
+        return;
+    const unsigned char bytes[4] = {
+        static_cast<unsigned char>(window),
+        static_cast<unsigned char>(window >> 8),
+        static_cast<unsigned char>(window >> 16),
+        static_cast<unsigned char>(window >> 24),
+    };
+    if (Lock(m_hMapping, LOCK_EX) != 0)
+        return;
+    if (::pwrite(m_hMapping, bytes, sizeof bytes, 0) == static_cast<ssize_t>(sizeof bytes)) {
+        [[maybe_unused]] const int cut = ::ftruncate(m_hMapping, sizeof bytes);
+    }
+    Lock(m_hMapping, LOCK_UN);
+}
+
+} // namespace Vob
