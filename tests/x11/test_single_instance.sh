@@ -74,6 +74,24 @@ wait_active "$win" || fail "minimised window not activated"
 xwininfo -id "$win" | grep -q IsViewable || fail "minimised window not restored"
 pass "second start restores a minimised window"
 
+# With the About box open, both come back and the About box gets the focus.
+xdotool windowactivate --sync "$win"
+xdotool key shift+F10; sleep 0.5; xdotool key a
+about=$(wait_window "About Quillion" 5) || fail "About box did not open"
+xdotool windowminimize --sync "$win"
+second_start
+wait_active "$about" || fail "the About box was not activated"
+for id in "$win" "$about"; do
+  xwininfo -id "$id" | grep -q IsViewable || fail "window $id not restored"
+done
+xdotool key Escape
+end=$((SECONDS + 5))
+while xdotool search --onlyvisible --name '^About Quillion$' >/dev/null 2>&1; do
+  [ $SECONDS -gt $end ] && fail "About box did not close"
+  sleep 0.1
+done
+pass "second start brings the open About box forward"
+
 # A copy under the same file name in another folder shares the guard.
 mkdir -p "$TEST_WORK/elsewhere"
 cp "$QUILLION_BIN" "$TEST_WORK/elsewhere/quillion"

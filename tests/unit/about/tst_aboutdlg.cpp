@@ -1,0 +1,200 @@
+#include "about/AboutDlg.h"
+#include "common/FakeEngine.h"
+#include "control/ScreenOCRDlg.h"
+#include "vob/Profile.h"
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QLabel>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+namespace {
+
+QString ProgramFile()
+{
+    return qEnvironmentVariable("QUILLION_BIN");
+}
+
+QString VersionLine(const QDialog& dlg)
+{
+    const auto* label = dlg.findChild<QLabel*>(QStringLiteral("staticVersion"));
+    return label ? label->text() : QStringLiteral("<no version control>");
+}
+
+} // namespace
+
+/// Takes the links' addresses instead of the desktop.
+class CUrlRecorder : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> m_urls;
+public slots:
+    void Open(const QUrl& url) { m_urls << url; }
+};
+
+class TestAboutDlg : public QObject
+{
+    Q_OBJECT
+private slots:
+    void formatsTheFileVersion_data()
+    {
+        QTest::addColumn<quint32>("ms");
+        QTest::addColumn<quint32>("ls");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("2.0.1.101") << 0x00020000u << 0x00010065u << QStringLiteral("2.00.001.101");
+        QTest::newRow("1.2.3.4") << 0x00010002u << 0x00030004u << QStringLiteral("1.02.003.4");
+        QTest::newRow("10.10.100.1000")
+            << 0x000A000Au << 0x006403E8u << QStringLiteral("10.10.100.1000");
+        QTest::newRow("failed read") << 0u << 0u << QStringLiteral("0.00.000.0");
+        QTest::newRow("largest") << 0xFFFFFFFFu << 0xFFFFFFFFu
+                                 << QStringLiteral("65535.65535.65535.65535");
+    }
+    void formatsTheFileVersion()
+    {
+        QFETCH(quint32, ms);
+        QFETCH(quint32, ls);
+        QFETCH(QString, expected);
+        QCOMPARE(FormatFileVersion(ms, ls), expected);
+    }
+
+    void insertsTheVersion_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("template") << QStringLiteral("Quillion  Version %1")
+                                  << QStringLiteral("Quillion  Version 2.00.001.101");
+        QTest::newRow("without insert")
+            << QStringLiteral("Quillion  Version") << QStringLiteral("Quillion  Version");
+        QTest::newRow("insert first")
+            << QStringLiteral("%1 Quillion") << QStringLiteral("2.00.001.101 Quillion");
+        QTest::newRow("twice") << QStringLiteral("%1/%1")
+                               << QStringLiteral("2.00.001.101/2.00.001.101");
+        QTest::newRow("other inserts stay")
+            << QStringLiteral("%10 %2 100% %") << QStringLiteral("%10 %2 100% %");
+        QTest::newRow("empty") << QString() << QString();
+    }
+    void insertsTheVersion()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(InsertVersion(text, QStringLiteral("2.00.001.101")), expected);
+    }
+
+    void showsTheVersionOfTheProgramFile_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("quillion") << ProgramFile()
+                                  << QStringLiteral("Quillion  Version 2.00.001.101");
+        // The test program is an ELF file without a version block.
+        QTest::newRow("no version block") << QCoreApplication::applicationFilePath()
+                                          << QStringLiteral("Quillion  Version 0.00.000.0");
+        QTest::newRow("missing file") << QStringLiteral("/nonexistent/quillion")
+                                      << QStringLiteral("Quillion  Version 0.00.000.0");
+    }
+    void showsTheVersionOfTheProgramFile()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, expected);
+        CAboutDlg dlg(nullptr, file);
+        QCOMPARE(VersionLine(dlg), expected);
+        const auto* version = dlg.findChild<QLabel*>(QStringLiteral("staticVersion"));
+        QVERIFY(version->font().bold());
+        QVERIFY(version->width() >= version->sizeHint().width()); // never cut
+        QCOMPARE(dlg.windowTitle(), QStringLiteral("About Quillion"));
+        QCOMPARE(dlg.findChild<QLabel*>(QStringLiteral("staticRights"))->text(),
+                 QStringLiteral("Copyright © 2026 Brantwick"));
+    }
+
+    void readsTheFileAnewAtEachOpening()
+    {
+        QTemporaryDir dir;
+        const QString copy = dir.filePath(QStringLiteral("quillion"));
+        QVERIFY(QFile::copy(ProgramFile(), copy));
+        {
+            CAboutDlg dlg(nullptr, copy);
+            QCOMPARE(VersionLine(dlg), QStringLiteral("Quillion  Version 2.00.001.101"));
+        }
+        QFile file(copy);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write("no program");
+        file.close();
+        CAboutDlg dlg(nullptr, copy);
+        QCOMPARE(VersionLine(dlg), QStringLiteral("Quillion  Version 0.00.000.0"));
+    }
+
+    void linksOpenTheFixedAddresses()
+    {
+        CUrlRecorder recorder;
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &recorder, "Open");
+        QDesktopServices::setUrlHandler(QStringLiteral("mailto"), &recorder, "Open");
+        CAboutDlg dlg(nullptr, ProgramFile());
+        auto* web = dlg.findChild<QLabel*>(QStringLiteral("linkWeb"));
+        auto* mail = dlg.findChild<QLabel*>(QStringLiteral("linkMail"));
+        QVERIFY(web && mail);
+        QVERIFY(web->text().contains(QStringLiteral("brantwick.example/quillion")));
+        QVERIFY(mail->text().contains(QStringLiteral("quillion@brantwick.example")));
+        // Whatever the label hands over, only the fixed addresses are opened.
+        emit web->linkActivated(QStringLiteral("file:///etc/passwd"));
+        emit mail->linkActivated(QStringLiteral("#"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+        QDesktopServices::unsetUrlHandler(QStringLiteral("mailto"));
+        QCOMPARE(recorder.m_urls,
+                 (QList<QUrl>{
+                     QUrl(QStringLiteral("https://brantwick.example/quillion")),
+                     QUrl(QStringLiteral("mailto:quillion@brantwick.example?subject=Quillion"))}));
+        QVERIFY(!dlg.findChild<QLabel*>(QStringLiteral("linkMail"))
+                     ->geometry()
+                     .intersects(web->geometry()));
+    }
+
+    void opensModallyFromTheContextMenu()
+    {
+        QTemporaryDir dir;
+        Vob::CProfile profile(dir.filePath(QStringLiteral("Quillion.conf")));
+        profile.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("ShowWelcome"), 0);
+        Test::CFakeEngine engine;
+        CScreenOCRDlg dlg;
+        QVERIFY(dlg.Create(profile, engine));
+
+        const QList<QAction*> actions = dlg.SystemMenu().actions();
+        QVERIFY(actions.size() >= 2);
+        QAction* about = actions.last();
+        QCOMPARE(about->data().toInt(), int(CScreenOCRDlg::IDM_ABOUTBOX));
+        QCOMPARE(about->text(), QStringLiteral("&About Quillion..."));
+        QVERIFY(actions.at(actions.size() - 2)->isSeparator());
+
+        QString seenTitle;
+        QString seenVersion;
+        QWidget* seenParent = nullptr;
+        QTimer::singleShot(0, this, [&] {
+            auto* box = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            seenTitle = box->windowTitle();
+            seenVersion = VersionLine(*box);
+            seenParent = box->parentWidget();
+            QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("okButton")),
+                              Qt::LeftButton);
+        });
+        QTimer::singleShot(5000, this, [] {
+            if (QWidget* box = QApplication::activeModalWidget())
+                box->close(); // keeps a failing test from hanging
+        });
+        about->trigger(); // returns once the modal box has closed
+        QCOMPARE(seenTitle, QStringLiteral("About Quillion"));
+        QCOMPARE(seenParent, &dlg);
+        // The About box reads the running program's file: this test program has no block.
+        QCOMPARE(seenVersion, QStringLiteral("Quillion  Version 0.00.000.0"));
+        QVERIFY(!QApplication::activeModalWidget());
+        dlg.DestroyWindow();
+    }
+};
+
+QTEST_MAIN(TestAboutDlg)
+#include "tst_aboutdlg.moc"
