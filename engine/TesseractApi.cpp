@@ -26,8 +26,8 @@ CTesseractApi::Load(const QString& languages, const QString& dataPath, const Var
         return nullptr;
     // Screenshots hold UI pieces scattered over the picture; a single-block mode drops lines.
     api->m_pApi->SetPageSegMode(tesseract::PSM_AUTO);
-    // The image arrives dark-on-light already; Tesseract's own retry of every line inverted
-    // costs time and now and then swaps a good reading for a worse one.
+    // The image arrives dark-on-light already, so Tesseract's retry of doubtful lines
+    // inverted can only cost time.
     api->m_pApi->SetVariable("tessedit_do_invert", "0");
     for (auto it = variables.cbegin(); it != variables.cend(); ++it) {
         if (!api->m_pApi->SetVariable(it.key().constData(), it.value().constData()))

@@ -66,6 +66,18 @@ inline QList<SCase> MakeCases()
             }
         }
     }
+    // A capital umlaut opening a line under a short line: at screen line spacing its dots
+    // come close enough to the line above to be read there as a mark of their own.
+    const QString umlautStart =
+        QStringLiteral("Größe Straße\nÄnderungen für Übersetzungen gespeichert");
+    for (const QString& font : fonts) {
+        SCase c;
+        c.strLanguages = QStringLiteral("deu+eng");
+        c.strText = umlautStart;
+        c.style = Test::STextStyle::Light(font, 13);
+        c.strName = QStringLiteral("%1 13px light deu, line-initial Ä").arg(font);
+        cases.append(c);
+    }
     return cases;
 }
 

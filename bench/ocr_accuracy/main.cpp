@@ -4,6 +4,7 @@
 //
 //   bench_ocr_accuracy [--no-invert] [--scale X] [--padding N] [--var name=value]...
 //                      [--no-cli] [--only TEXT] [--show-errors] [--keep DIR]
+//                      [--text TEXT [--font F] [--size PX] [--dark] [--lang SET]]
 
 #include "BenchCase.h"
 #include "engine/TesseractEngine.h"
@@ -11,6 +12,7 @@
 #include "recognition/Exceptions.h"
 
 #include <QCommandLineParser>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
@@ -121,7 +123,21 @@ int main(int argc, char** argv)
     const QCommandLineOption keep(QStringLiteral("keep"),
                                   QStringLiteral("Keep the TIFF files in this folder."),
                                   QStringLiteral("dir"));
-    parser.addOptions({noInvert, scale, padding, variable, noCli, only, showErrors, keep});
+    const QCommandLineOption text(QStringLiteral("text"),
+                                  QStringLiteral("Read this text (\\n between lines) instead."),
+                                  QStringLiteral("text"));
+    const QCommandLineOption font(QStringLiteral("font"),
+                                  QStringLiteral("Font of --text (default DejaVu Sans)."),
+                                  QStringLiteral("family"));
+    const QCommandLineOption size(QStringLiteral("size"),
+                                  QStringLiteral("Pixel size of --text (default 13)."),
+                                  QStringLiteral("px"));
+    const QCommandLineOption dark(QStringLiteral("dark"), QStringLiteral("--text on dark."));
+    const QCommandLineOption languageSet(QStringLiteral("lang"),
+                                         QStringLiteral("Languages of --text (default eng)."),
+                                         QStringLiteral("set"));
+    parser.addOptions({noInvert, scale, padding, variable, noCli, only, showErrors, keep, text,
+                       font, size, dark, languageSet});
     parser.process(app);
 
     Ocr::CImagePreparation::SOptions preparation;
@@ -161,17 +177,37 @@ int main(int argc, char** argv)
 
     QTemporaryDir temporary;
     const QString folder = parser.isSet(keep) ? parser.value(keep) : temporary.path();
+    QDir().mkpath(folder);
     const bool runCli = !parser.isSet(noCli);
 
     out << QStringLiteral("%1 %2 %3 %4 %5\n")
-               .arg(QStringLiteral("case"), -36)
+               .arg(QStringLiteral("case"), -48)
                .arg(QStringLiteral("engine CER"), 11)
                .arg(QStringLiteral("ms"), 7)
                .arg(QStringLiteral("cli CER"), 9)
                .arg(QStringLiteral("ms"), 7);
     double sumEngine = 0, sumCli = 0, maxEngine = 0, maxCli = 0, msEngine = 0, msCli = 0;
     int count = 0, overOnePercent = 0;
-    const QList<Bench::SCase> cases = Bench::MakeCases();
+    QList<Bench::SCase> cases = Bench::MakeCases();
+    if (parser.isSet(text)) {
+        Bench::SCase c;
+        c.strText = parser.value(text).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
+        c.strLanguages =
+            parser.isSet(languageSet) ? parser.value(languageSet) : QStringLiteral("eng");
+        const QString family =
+            parser.isSet(font) ? parser.value(font) : QStringLiteral("DejaVu Sans");
+        const int pixels = parser.isSet(size) ? parser.value(size).toInt() : 13;
+        c.style = parser.isSet(dark) ? Test::STextStyle::Dark(family, pixels)
+                                     : Test::STextStyle::Light(family, pixels);
+        c.strName = QStringLiteral("custom");
+        cases = {c};
+        if (!engines.count(c.strLanguages)) {
+            auto engine = std::make_unique<Ocr::CTesseractEngine>(c.strLanguages);
+            engine->SetPreparation(preparation);
+            engine->SetVariables(variables);
+            engines[c.strLanguages] = std::move(engine);
+        }
+    }
     for (const Bench::SCase& c : cases) {
         if (parser.isSet(only) && !c.strName.contains(parser.value(only)))
             continue;
@@ -197,7 +233,7 @@ int main(int argc, char** argv)
         if (cerEngine > 0.01)
             ++overOnePercent;
         out << QStringLiteral("%1 %2 %3 %4 %5\n")
-                   .arg(c.strName, -36)
+                   .arg(c.strName, -48)
                    .arg(QStringLiteral("%1%").arg(cerEngine * 100, 0, 'f', 2), 11)
                    .arg(engine.dMs, 7, 'f', 0)
                    .arg(QStringLiteral("%1%").arg(cerCli * 100, 0, 'f', 2), 9)

@@ -87,7 +87,7 @@ private slots:
             << STextStyle::Light(sans, 13) << 0.01;
         QTest::newRow("German umlauts and sharp s")
             << QStringLiteral("deu+eng")
-            << QStringLiteral("Größe Straße\nÄnderungen für Übersetzungen gespeichert")
+            << QStringLiteral("Größe Straße: Änderungen für Übersetzungen gespeichert")
             << STextStyle::Light(QStringLiteral("Liberation Sans"), 14) << 0.01;
         QTest::newRow("light on dark")
             << QStringLiteral("eng")
