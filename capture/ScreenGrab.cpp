@@ -30,9 +30,7 @@ QImage CutRegion(const QImage& snapshot, const QRect& region)
     const QRect inside = region.intersected(snapshot.rect());
     if (inside.isEmpty())
         return {};
-    QImage cut = snapshot.copy(inside);
-    cut.setDevicePixelRatio(1.0);
-    return cut;
+    return snapshot.copy(inside);
 }
 
 std::optional<QRect> ForegroundRegion(const QRect& windowFrame, const QRect& workArea)

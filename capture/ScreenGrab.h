@@ -13,7 +13,8 @@ namespace Capture {
 /// screen's device-pixel ratio set; a null image when the screen cannot be read.
 QImage TakeScreenSnapshot(const QRect& workArea);
 
-/// The region's pixels, clipped to the snapshot; a null image when nothing is left.
+/// The region's pixels, clipped to the snapshot; a null image when nothing is left. The
+/// snapshot's device-pixel ratio goes with it: it tells the recognition the letters' size.
 QImage CutRegion(const QImage& snapshot, const QRect& region);
 
 /// The window's frame cut to the work area (both in physical root coordinates), relative

@@ -125,7 +125,7 @@ void TestCaptureGeometry::cutTakesOnlyTheRegionsPixels()
         return;
     }
     QCOMPARE(cut.size(), taken.size());
-    QCOMPARE(cut.devicePixelRatio(), 1.0);
+    QCOMPARE(cut.devicePixelRatio(), 2.0);
     QCOMPARE(Test::PixelCode(cut, 0, 0), taken.topLeft());
     QCOMPARE(Test::PixelCode(cut, cut.width() - 1, cut.height() - 1), taken.bottomRight());
 }
