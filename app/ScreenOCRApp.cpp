@@ -17,7 +17,7 @@ CScreenOCRApp::CScreenOCRApp(int& argc, char** argv)
     setOrganizationName(QStringLiteral("Brantwick"));
     setApplicationName(QStringLiteral("Quillion"));
     setApplicationVersion(QStringLiteral(QUILLION_VERSION_STRING));
-    setDesktopFileName(QStringLiteral("quillion"));
+    setDesktopFileName(QStringLiteral("example.brantwick.Quillion"));
     // The main dialog hides during a capture while message boxes come and go; the program
     // ends only when the dialog itself has ended.
     setQuitOnLastWindowClosed(false);

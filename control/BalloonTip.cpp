@@ -49,6 +49,8 @@ void CBalloonTip::SetMaxTipWidth(int width)
 void CBalloonTip::SetText(const QString& text)
 {
     m_strText = text;
+    // Lets assistive tools and window lists name the hint.
+    setWindowTitle(text);
     Relayout();
 }
 

@@ -203,8 +203,9 @@ void CScreenOCRDlg::HideHint()
 bool CScreenOCRDlg::eventFilter(QObject* watched, QEvent* event)
 {
     switch (event->type()) {
-    case QEvent::KeyPress:
-    case QEvent::KeyRelease: {
+    // Key releases do not count: the release of the key that chose a source would
+    // otherwise hide the result hint the moment it shows.
+    case QEvent::KeyPress: {
         // Enter on the split button opens its menu; the button keeps that key to itself.
         const int key = static_cast<QKeyEvent*>(event)->key();
         if ((key == Qt::Key_Return || key == Qt::Key_Enter) && m_btnSource &&
@@ -272,7 +273,7 @@ void CScreenOCRDlg::SetTimer(int nIDEvent, int milliseconds)
 {
     const auto index = static_cast<std::size_t>(nIDEvent - TIMER_START_SELECTION);
     if (index < m_timers.size())
-        m_timers[index].start(milliseconds, this);
+        m_timers[index].start(milliseconds, Qt::PreciseTimer, this);
 }
 
 void CScreenOCRDlg::KillTimer(int nIDEvent)

@@ -22,16 +22,18 @@ wait_window() {
   return 1
 }
 
-# wait_exit <pid> [seconds]: waits for the process and prints its exit code.
+# wait_exit <pid> [seconds]: waits for the process and sets EXIT_CODE ("timeout" when it
+# did not end). Call it directly, never in $(...): only this shell can collect its child.
 wait_exit() {
   local pid=$1 timeout=${2:-5}
   local end=$((SECONDS + timeout))
+  EXIT_CODE=timeout
   while kill -0 "$pid" 2>/dev/null; do
-    [ $SECONDS -gt $end ] && { echo timeout; return 1; }
+    [ $SECONDS -gt $end ] && return 1
     sleep 0.05
   done
   wait "$pid"
-  echo $?
+  EXIT_CODE=$?
 }
 
 config_file() { echo "$XDG_CONFIG_HOME/Brantwick/Quillion.conf"; }
@@ -50,4 +52,25 @@ write_config() {
 # window_geometry <id>: prints "x y w h" of the window's frame in root coordinates.
 window_geometry() {
   xdotool getwindowgeometry --shell "$1" | awk -F= '/^X=/{x=$2}/^Y=/{y=$2}/^WIDTH=/{w=$2}/^HEIGHT=/{h=$2}END{print x, y, w, h}'
+}
+
+# frame_origin <id>: prints "x y" of the window's frame (the window manager's decoration
+# included) in root coordinates.
+frame_origin() {
+  local x y left top
+  read -r x y _ _ < <(window_geometry "$1")
+  read -r left _ top _ < <(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *//p' | tr -d ',')
+  echo $((x - ${left:-0})) $((y - ${top:-0}))
+}
+
+# work_area: prints "x y w h" of the desktop's work area.
+work_area() {
+  xprop -root _NET_WORKAREA | sed -n 's/.*= *//p' | tr -d ',' | awk '{print $1, $2, $3, $4}'
+}
+
+# read_window_text <id>: the text of a window as the OCR command-line tool reads it from a
+# screenshot (scaled up, as screen text is small).
+read_window_text() {
+  import -window "$1" png:- 2>/dev/null | convert png:- -resize 300% png:- |
+    OMP_THREAD_LIMIT=1 tesseract stdin stdout 2>/dev/null
 }

@@ -1,0 +1,79 @@
+#include "vob/Profile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+class TestProfile : public QObject
+{
+    Q_OBJECT
+private slots:
+    void storedValuesReadBack_data();
+    void storedValuesReadBack();
+    void writesReachTheFileAtOnce();
+    void corruptFileReadsDefaults();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestProfile::storedValuesReadBack_data()
+{
+    QTest::addColumn<QByteArray>("stored"); // the line in [Settings], empty for none
+    QTest::addColumn<int>("expected");
+    QTest::newRow("missing") << QByteArray() << -1;
+    QTest::newRow("zero") << QByteArray("ShowDialog=0") << 0;
+    QTest::newRow("positive") << QByteArray("ShowDialog=1") << 1;
+    QTest::newRow("negative") << QByteArray("ShowDialog=-25") << -25;
+    QTest::newRow("int min") << QByteArray("ShowDialog=-2147483648") << int(-2147483647 - 1);
+    QTest::newRow("not a number") << QByteArray("ShowDialog=yes") << -1;
+    QTest::newRow("trailing junk") << QByteArray("ShowDialog=12abc") << -1;
+    QTest::newRow("fraction") << QByteArray("ShowDialog=1.5") << -1;
+    QTest::newRow("above 32 bits") << QByteArray("ShowDialog=2147483648") << -1;
+    QTest::newRow("below 32 bits") << QByteArray("ShowDialog=-2147483649") << -1;
+    QTest::newRow("empty") << QByteArray("ShowDialog=") << -1;
+}
+
+void TestProfile::storedValuesReadBack()
+{
+    QFETCH(QByteArray, stored);
+    QFETCH(int, expected);
+    const QString path = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + u".conf");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[Settings]\n" + stored + "\n");
+    file.close();
+
+    const Vob::CProfile profile(path);
+    QCOMPARE(profile.GetProfileInt(QStringLiteral("Settings"), QStringLiteral("ShowDialog"), -1), expected);
+}
+
+void TestProfile::writesReachTheFileAtOnce()
+{
+    const QString path = m_dir.filePath(QStringLiteral("write.conf"));
+    Vob::CProfile writer(path);
+    QVERIFY(writer.WriteProfileInt(QStringLiteral("WindowPos"), QStringLiteral("X"), -17));
+
+    // A second reader sees the value while the writer still lives.
+    const Vob::CProfile reader(path);
+    QCOMPARE(reader.GetProfileInt(QStringLiteral("WindowPos"), QStringLiteral("X"), 0), -17);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("X=-17"));
+}
+
+void TestProfile::corruptFileReadsDefaults()
+{
+    const QString path = m_dir.filePath(QStringLiteral("corrupt.conf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray("\x00\xff\xfe[[[Settings\n=ShowWelcome==\n\x01\x02", 30));
+    file.close();
+
+    const Vob::CProfile profile(path);
+    QCOMPARE(profile.GetProfileInt(QStringLiteral("Settings"), QStringLiteral("ShowWelcome"), 1), 1);
+    QCOMPARE(profile.GetProfileInt(QStringLiteral("WindowPos"), QStringLiteral("Y"), -1), -1);
+}
+
+QTEST_GUILESS_MAIN(TestProfile)
+#include "tst_profile.moc"
