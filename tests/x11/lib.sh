@@ -49,9 +49,11 @@ write_config() {
   printf '%s\n' "$@" >"$(config_file)"
 }
 
-# window_geometry <id>: prints "x y w h" of the window's frame in root coordinates.
+# window_geometry <id>: prints "x y w h" of the window (without the window manager's frame)
+# in root coordinates. (xdotool's getwindowgeometry adds the frame offset twice under a
+# reparenting window manager, so xwininfo is asked instead.)
 window_geometry() {
-  xdotool getwindowgeometry --shell "$1" | awk -F= '/^X=/{x=$2}/^Y=/{y=$2}/^WIDTH=/{w=$2}/^HEIGHT=/{h=$2}END{print x, y, w, h}'
+  xwininfo -id "$1" | awk -F: '/Absolute upper-left X/{x=$2}/Absolute upper-left Y/{y=$2}/^ *Width/{w=$2}/^ *Height/{h=$2}END{print x+0, y+0, w+0, h+0}'
 }
 
 # frame_origin <id>: prints "x y" of the window's frame (the window manager's decoration

@@ -30,9 +30,10 @@ win=$(wait_window Quillion 3) || fail "no window"
 sleep 0.5
 read -r fx fy < <(frame_origin "$win")
 [ "$fx" = 100 ] && [ "$fy" = 100 ] || fail "restored at $fx,$fy instead of 100,100"
-xdotool windowclose "$win" 2>/dev/null || xdotool windowactivate --sync "$win" key Escape
+# Alt+F4: the window manager asks the window to close, as its close box does.
+xdotool windowactivate --sync "$win" key alt+F4
 wait_exit "$QPID" 5; code=$EXIT_CODE
-[ "$code" = 0 ] || fail "close box: exit code $code"
+[ "$code" = 0 ] || fail "Alt+F4: exit code $code"
 [ "$(ini_value WindowPos X)" = 100 ] && [ "$(ini_value WindowPos Y)" = 100 ] ||
   fail "closing saved $(ini_value WindowPos X),$(ini_value WindowPos Y)"
 pass "position restored"
