@@ -1,10 +1,10 @@
 #include "control/WorkArea.h"
 
+#include "capture/ScreenMapping.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
-
-#include <limits>
 
 bool FitRectIntoArea(QRect& rect, const QRect& area)
 {
@@ -44,25 +44,7 @@ bool FitRectIntoArea(QRect& rect, const QRect& area)
 
 QScreen* ScreenNearest(const QRect& rect)
 {
-    const QPoint centre = rect.center();
-    if (QScreen* screen = QGuiApplication::screenAt(centre))
-        return screen;
-    QScreen* nearest = QGuiApplication::primaryScreen();
-    qint64 best = std::numeric_limits<qint64>::max();
-    const auto screens = QGuiApplication::screens();
-    for (QScreen* screen : screens) {
-        const QRect g = screen->geometry();
-        const qint64 dx = centre.x() < g.left() ? g.left() - centre.x()
-                          : centre.x() > g.right() ? centre.x() - g.right() : 0;
-        const qint64 dy = centre.y() < g.top() ? g.top() - centre.y()
-                          : centre.y() > g.bottom() ? centre.y() - g.bottom() : 0;
-        const qint64 distance = dx * dx + dy * dy;
-        if (distance < best) {
-            best = distance;
-            nearest = screen;
-        }
-    }
-    return nearest;
+    return Capture::CScreenMapping::ScreenOf(rect);
 }
 
 QRect WorkAreaNear(const QRect& rect)

@@ -2,8 +2,6 @@
 
 #include <xcb/xcb.h>
 
-#include <cstdlib>
-
 namespace Platform {
 
 bool CanOpenDisplay(QByteArray* displayName)
@@ -11,10 +9,8 @@ bool CanOpenDisplay(QByteArray* displayName)
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (!platform.isEmpty() && !platform.startsWith("xcb"))
         return true;
-    if (platform.isEmpty() && !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") &&
-        qEnvironmentVariableIsEmpty("DISPLAY"))
-        return true;
-
+    // A Wayland session without XWayland counts as no display: the program grabs the screen
+    // and finds the active window through X11.
     const QByteArray name = qgetenv("DISPLAY");
     if (displayName)
         *displayName = name;
