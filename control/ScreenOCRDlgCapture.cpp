@@ -5,7 +5,7 @@
 #include "capture/RegionCodec.h"
 #include "capture/ScreenGrab.h"
 #include "capture/ScreenMapping.h"
-#include "capture/WaitCursor.h"
+#include "vob/WaitCursor.h"
 #include "platform/DesktopWindows.h"
 
 #include <QClipboard>
@@ -33,19 +33,23 @@ void CScreenOCRDlg::OnCaptureDone()
 
 void CScreenOCRDlg::OnCaptureRegion(std::uint32_t wParam, std::uint32_t lParam)
 {
-    const CWaitCursor wait;
-    m_wndCapture.DestroyWindow();
-    // The foreground-window source comes without a snapshot; the dialog is still hidden.
-    QImage snapshot = std::move(m_imgSnapshot);
-    m_imgSnapshot = QImage();
-    if (snapshot.isNull())
-        snapshot = Capture::TakeScreenSnapshot(m_rcWorkArea);
-    ShowAndFocus();
-    m_wndCapture.DestroyWindow();
+    QImage cut;
+    {
+        // Only while the screen is read: the recognition run shows its own wait cursor
+        // while it is busy, and its result dialog and messages need the normal one.
+        const CWaitCursor wait;
+        m_wndCapture.DestroyWindow();
+        // The foreground-window source comes without a snapshot; the dialog is still hidden.
+        QImage snapshot = std::move(m_imgSnapshot);
+        m_imgSnapshot = QImage();
+        if (snapshot.isNull())
+            snapshot = Capture::TakeScreenSnapshot(m_rcWorkArea);
+        ShowAndFocus();
+        m_wndCapture.DestroyWindow();
 
-    const QRect region = Capture::UnpackRegion(wParam, lParam);
-    QImage cut = Capture::CutRegion(snapshot, region);
-    snapshot = QImage();
+        const QRect region = Capture::UnpackRegion(wParam, lParam);
+        cut = Capture::CutRegion(snapshot, region);
+    }
     if (cut.isNull())
         return;
     // QUILLION_DEBUG_SAVE_CAPTURE=<file> keeps the cut picture as PNG, for the tests that

@@ -7,6 +7,7 @@
 #include "recognition/ScanResultDlg.h"
 #include "res/Texts.h"
 #include "vob/MessageBox.h"
+#include "vob/WaitCursor.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -113,6 +114,7 @@ void CScreenOCRDlg::ScanBitmap(const QImage& bitmap)
     try {
         QString text;
         {
+            const CWaitCursor wait;
             CTempFile file;
             SaveBitmapAsTiff(bitmap, file.Path());
             text = RecognizeFile(*m_pEngine, file.Path());

@@ -46,6 +46,7 @@ private slots:
     void textArrivesExactly_data();
     void textArrivesExactly();
     void temporaryFileIsPrivateAndInTmpdir();
+    void waitCursorOnlyWhileBusy();
     void unusableTemporaryFolder_data();
     void unusableTemporaryFolder();
 };
@@ -269,6 +270,32 @@ void TestScanBitmap::temporaryFileIsPrivateAndInTmpdir()
              QFile::ReadOwner | QFile::WriteOwner | QFile::ReadUser | QFile::WriteUser);
     QVERIFY2(size > 0, "the picture was not written into the file the engine reads");
     QVERIFY(!file.exists());
+}
+
+void TestScanBitmap::waitCursorOnlyWhileBusy()
+{
+    CScanFixture fixture(true);
+    fixture.Engine().SetText(QStringLiteral("text"));
+    bool busyWhileReading = false;
+    fixture.Engine().OnStep([&](Test::EFakeStep step) {
+        if (step == Test::EFakeStep::OCR) {
+            const QCursor* cursor = QGuiApplication::overrideCursor();
+            busyWhileReading = cursor && cursor->shape() == Qt::WaitCursor;
+        }
+    });
+    // The result dialog must be answerable with the normal cursor.
+    bool busyInDialog = true;
+    CModalAnswer answer([&](QWidget& dialog) {
+        busyInDialog = QGuiApplication::overrideCursor() != nullptr;
+        QTest::keyClick(&dialog, Qt::Key_Escape);
+    });
+
+    fixture.Dialog().ScanBitmap(Picture());
+
+    QVERIFY(busyWhileReading);
+    QCOMPARE(answer.Answered(), 1);
+    QVERIFY(!busyInDialog);
+    QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 void TestScanBitmap::unusableTemporaryFolder_data()
