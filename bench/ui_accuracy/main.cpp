@@ -1,0 +1,259 @@
+// Reads pictures of real widgets (lists with a selected row, dark bars over light pages,
+// grey hints, coloured labels, tables, menus) with the engine (TIFF file -> document ->
+// text, models loaded once) and with the tesseract command-line program on the same file,
+// and prints the error rates and time of each, case by case and per scene.
+//
+//   bench_ui_accuracy [--no-cli] [--only TEXT] [--all] [--show-errors] [--keep DIR]
+//                     [--var name=value]... [--no-invert]
+
+#include "UiScenes.h"
+#include "UiScore.h"
+#include "engine/TesseractEngine.h"
+#include "recognition/Adapter.h"
+#include "recognition/Exceptions.h"
+
+#include <QApplication>
+#include <QCommandLineParser>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTemporaryDir>
+#include <QTextStream>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <unistd.h>
+
+namespace {
+
+struct SReading
+{
+    QString strText;
+    double dMs = 0;
+};
+
+SReading ReadWithEngine(Ocr::IEngine& engine, const QString& path)
+{
+    SReading reading;
+    QElapsedTimer timer;
+    timer.start();
+    try {
+        reading.strText = RecognizeFile(engine, path);
+    } catch (const CEngineException& e) {
+        reading.strText = QStringLiteral("<engine error %1>").arg(quint32(e.Code()), 0, 16);
+    }
+    reading.dMs = double(timer.nsecsElapsed()) / 1e6;
+    return reading;
+}
+
+SReading ReadWithCli(const QString& path)
+{
+    SReading reading;
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
+    process.setProcessEnvironment(environment);
+    QElapsedTimer timer;
+    timer.start();
+    process.start(QStringLiteral("tesseract"),
+                  {path, QStringLiteral("stdout"), QStringLiteral("-l"), QStringLiteral("eng")});
+    process.waitForFinished(60'000);
+    reading.dMs = double(timer.nsecsElapsed()) / 1e6;
+    reading.strText = QString::fromUtf8(process.readAllStandardOutput());
+    return reading;
+}
+
+struct STally
+{
+    int nCases = 0;
+    double dBagEngine = 0, dOrderedEngine = 0, dBagCli = 0, dMsEngine = 0, dMsCli = 0;
+    double dMaxBagEngine = 0;
+
+    void Add(double bagEngine, double orderedEngine, double bagCli, double msEngine, double msCli)
+    {
+        ++nCases;
+        dBagEngine += bagEngine;
+        dOrderedEngine += orderedEngine;
+        dBagCli += bagCli;
+        dMsEngine += msEngine;
+        dMsCli += msCli;
+        dMaxBagEngine = std::max(dMaxBagEngine, bagEngine);
+    }
+};
+
+QString Percent(double value, int decimals = 2)
+{
+    return QStringLiteral("%1%").arg(value * 100, 0, 'f', decimals);
+}
+
+QList<Bench::SLook> Looks(int sceneIndex, bool all)
+{
+    const QStringList families = {
+        QStringLiteral("DejaVu Sans"),      QStringLiteral("DejaVu Serif"),
+        QStringLiteral("DejaVu Sans Mono"), QStringLiteral("Liberation Sans"),
+        QStringLiteral("Liberation Serif"), QStringLiteral("Liberation Mono")};
+    const int sizes[] = {12, 13, 15};
+    QList<Bench::SLook> looks;
+    for (int f = 0; f < families.size(); ++f) {
+        if (all) {
+            for (const int size : sizes)
+                for (const qreal dpr : {1.0, 2.0})
+                    looks.append({families.at(f), size, dpr});
+        } else {
+            // Every family once per scene, the sizes taking turns.
+            looks.append({families.at(f), sizes[(sceneIndex + f) % 3], 1.0});
+        }
+    }
+    if (!all)
+        looks.append({families.at(sceneIndex % families.size()), 13, 2.0});
+    return looks;
+}
+
+/// The offscreen platform complains about every shown menu; nothing to learn from it.
+void QuietHandler(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (!message.startsWith(QLatin1String("This plugin does not support")))
+        fprintf(stderr, "%s\n", qPrintable(message));
+    (void)type;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    // Like the program itself: OpenMP reads its limit only when the library loads.
+    if (!std::getenv("OMP_THREAD_LIMIT")) {
+        setenv("OMP_THREAD_LIMIT", "1", 1);
+        execv("/proc/self/exe", argv);
+    }
+    if (!std::getenv("QT_QPA_PLATFORM"))
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    qInstallMessageHandler(QuietHandler);
+    QApplication app(argc, argv);
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(QApplication::style()->standardPalette());
+
+    QCommandLineParser parser;
+    parser.addHelpOption();
+    const QCommandLineOption noCli(QStringLiteral("no-cli"),
+                                   QStringLiteral("Skip the command-line program."));
+    const QCommandLineOption only(QStringLiteral("only"),
+                                  QStringLiteral("Only cases whose name contains this."),
+                                  QStringLiteral("text"));
+    const QCommandLineOption all(QStringLiteral("all"),
+                                 QStringLiteral("Every family, size and pixel ratio per scene."));
+    const QCommandLineOption showErrors(QStringLiteral("show-errors"),
+                                        QStringLiteral("Print readings with errors."));
+    const QCommandLineOption keep(QStringLiteral("keep"),
+                                  QStringLiteral("Keep the TIFF files in this folder."),
+                                  QStringLiteral("dir"));
+    const QCommandLineOption variable(QStringLiteral("var"),
+                                      QStringLiteral("A Tesseract variable for the engine."),
+                                      QStringLiteral("name=value"));
+    const QCommandLineOption noInvert(QStringLiteral("no-invert"),
+                                      QStringLiteral("Do not invert dark backgrounds."));
+    parser.addOptions({noCli, only, all, showErrors, keep, variable, noInvert});
+    parser.process(app);
+
+    Ocr::CImagePreparation::SOptions preparation;
+    preparation.bInvertDark = !parser.isSet(noInvert);
+    Ocr::CTesseractApi::Variables variables;
+    for (const QString& assignment : parser.values(variable))
+        variables.insert(assignment.section(u'=', 0, 0).toUtf8(),
+                         assignment.section(u'=', 1).toUtf8());
+    QTextStream out(stdout);
+    Ocr::CTesseractEngine engine(QStringLiteral("eng"));
+    engine.SetPreparation(preparation);
+    engine.SetVariables(variables);
+    Ocr::IDocument* probe = nullptr;
+    if (Ocr::Failed(engine.CreateDocument(&probe))) {
+        out << "cannot load eng\n";
+        return 1;
+    }
+    probe->Release();
+
+    QTemporaryDir temporary;
+    const QString folder = parser.isSet(keep) ? parser.value(keep) : temporary.path();
+    QDir().mkpath(folder);
+    const bool runCli = !parser.isSet(noCli);
+
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+               .arg(QStringLiteral("case"), -50)
+               .arg(QStringLiteral("engine bag"), 10)
+               .arg(QStringLiteral("ordered"), 8)
+               .arg(QStringLiteral("ms"), 6)
+               .arg(QStringLiteral("cli bag"), 8)
+               .arg(QStringLiteral("ms"), 6);
+    std::map<QString, STally> scenes;
+    STally total;
+    int count = 0;
+    const QStringList names = Bench::SceneNames();
+    for (int s = 0; s < names.size(); ++s) {
+        for (const Bench::SLook& look : Looks(s, parser.isSet(all))) {
+            const Bench::SUiCase c = Bench::MakeScene(names.at(s), look);
+            if (parser.isSet(only) && !c.strName.contains(parser.value(only)))
+                continue;
+            const QString path = QStringLiteral("%1/ui%2.tif").arg(folder).arg(count++);
+            QFile(path).open(QIODevice::WriteOnly);
+            SaveBitmapAsTiff(c.image, path);
+            const QString expected = c.expected.join(u'\n');
+
+            const SReading read = ReadWithEngine(engine, path);
+            const double bag = Bench::BagErrorRate(expected, read.strText);
+            const double ordered = Test::CharacterErrorRate(expected, read.strText);
+            SReading cli;
+            double bagCli = 0;
+            if (runCli) {
+                cli = ReadWithCli(path);
+                bagCli = Bench::BagErrorRate(expected, cli.strText);
+            }
+            scenes[c.strScene].Add(bag, ordered, bagCli, read.dMs, cli.dMs);
+            total.Add(bag, ordered, bagCli, read.dMs, cli.dMs);
+            out << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
+                       .arg(c.strName, -50)
+                       .arg(Percent(bag), 10)
+                       .arg(Percent(ordered), 8)
+                       .arg(read.dMs, 6, 'f', 0)
+                       .arg(Percent(bagCli), 8)
+                       .arg(cli.dMs, 6, 'f', 0);
+            if (parser.isSet(showErrors) && bag > 0)
+                out << "    engine: " << Test::NormalizedText(read.strText) << "\n";
+            if (parser.isSet(showErrors) && runCli && bagCli > 0)
+                out << "    cli:    " << Test::NormalizedText(cli.strText) << "\n";
+            out.flush();
+        }
+    }
+    if (total.nCases == 0)
+        return 1;
+
+    out << "\n"
+        << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
+               .arg(QStringLiteral("scene"), -22)
+               .arg(QStringLiteral("cases"), 5)
+               .arg(QStringLiteral("engine bag"), 10)
+               .arg(QStringLiteral("max"), 8)
+               .arg(QStringLiteral("ordered"), 8)
+               .arg(QStringLiteral("ms"), 6)
+               .arg(QStringLiteral("cli bag"), 8)
+               .arg(QStringLiteral("ms"), 6);
+    auto row = [&](const QString& name, const STally& t) {
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
+                   .arg(name, -22)
+                   .arg(t.nCases, 5)
+                   .arg(Percent(t.dBagEngine / t.nCases), 10)
+                   .arg(Percent(t.dMaxBagEngine, 1), 8)
+                   .arg(Percent(t.dOrderedEngine / t.nCases), 8)
+                   .arg(t.dMsEngine / t.nCases, 6, 'f', 0)
+                   .arg(runCli ? Percent(t.dBagCli / t.nCases) : QStringLiteral("-"), 8)
+                   .arg(t.dMsCli / t.nCases, 6, 'f', 0);
+    };
+    for (const auto& [name, tally] : scenes)
+        row(name, tally);
+    row(QStringLiteral("all"), total);
+    return 0;
+}
