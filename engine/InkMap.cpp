@@ -1,0 +1,237 @@
+#include "engine/InkMap.h"
+
+#include <QPainter>
+
+#include <algorithm>
+#include <climits>
+#include <cstdlib>
+#include <vector>
+
+namespace Ocr {
+
+namespace {
+
+// Colours within this many levels per channel are one flat ground (dithering, slight
+// gradients of buttons and bars).
+constexpr int kFlatTolerance = 6;
+// A ground whose ink lies closer than this is not stretched further: what little differs
+// from it is noise, not text.
+constexpr int kMinContrast = 64;
+// Less of the picture than this flat, and the ground is guesswork.
+constexpr double kMinGroundShare = 0.2;
+// Chamfer steps of the nearest-ground search.
+constexpr int kStraight = 3, kDiagonal = 4;
+
+int Distance(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                     std::abs(qBlue(a) - qBlue(b))});
+}
+
+QImage Opaque(const QImage& image)
+{
+    if (!image.hasAlphaChannel())
+        return image.convertToFormat(QImage::Format_RGB32);
+    // Transparent parts of a screenshot show a light ground.
+    QImage flat(image.size(), QImage::Format_RGB32);
+    flat.fill(Qt::white);
+    QPainter painter(&flat);
+    painter.drawImage(0, 0, image);
+    painter.end();
+    return flat;
+}
+
+} // namespace
+
+QImage CInkMap::Build(const QImage& image) const
+{
+    const QImage rgb = Opaque(image);
+    const int width = rgb.width(), height = rgb.height();
+    if (width == 0 || height == 0)
+        return {};
+    const size_t count = size_t(width) * size_t(height);
+    auto at = [width](int x, int y) { return size_t(y) * size_t(width) + size_t(x); };
+    const uchar* bits = rgb.constBits();
+    const qsizetype stride = rgb.bytesPerLine();
+    auto pixel = [bits, stride](int x, int y) {
+        return reinterpret_cast<const QRgb*>(bits + y * stride)[x];
+    };
+
+    // Ground: flat squares of one colour larger than any letter's stroke. Counters of
+    // letters qualify too, which is right: they show the ground.
+    const int side = std::max(2, std::min({m_nStroke, width, height}));
+    std::vector<int> rough(size_t(width + 1) * size_t(height + 1), 0); // summed-area table
+    auto sum = [&rough, width](int x, int y) -> int& {
+        return rough[size_t(y) * size_t(width + 1) + size_t(x)];
+    };
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const QRgb c = pixel(x, y);
+            const bool flat = (x + 1 == width || Distance(c, pixel(x + 1, y)) <= kFlatTolerance) &&
+                              (y + 1 == height || Distance(c, pixel(x, y + 1)) <= kFlatTolerance);
+            sum(x + 1, y + 1) = int(!flat) + sum(x, y + 1) + sum(x + 1, y) - sum(x, y);
+        }
+    }
+    std::vector<QRgb> ground(count);
+    std::vector<int> distance(count, INT_MAX / 2);
+    std::vector<uchar> rule(count, 0);
+    qint64 groundPixels = 0;
+    // Marks every pixel inside a flat w x h rectangle. Each flag compares a pixel with its
+    // right and lower neighbours, so w - 1 by h - 1 clear flags make the rectangle; the
+    // pixels compared both ways are the ones marked.
+    std::vector<int> corners(rough.size(), 0);
+    auto corner = [&corners, width](int x, int y) -> int& {
+        return corners[size_t(y) * size_t(width + 1) + size_t(x)];
+    };
+    auto markFlat = [&](int w, int h) {
+        const int fw = std::max(1, std::min(w, width) - 1),
+                  fh = std::max(1, std::min(h, height) - 1);
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const int x1 = x + fw, y1 = y + fh;
+                const bool isCorner = x1 <= width && y1 <= height &&
+                                      sum(x1, y1) - sum(x, y1) - sum(x1, y) + sum(x, y) == 0;
+                corner(x + 1, y + 1) =
+                    int(isCorner) + corner(x, y + 1) + corner(x + 1, y) - corner(x, y);
+            }
+        }
+        for (int y = 0; y < height; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const int x0 = std::max(0, x - fw + 1), y0 = std::max(0, y - fh + 1);
+                if (distance[at(x, y)] != 0 &&
+                    corner(x + 1, y + 1) - corner(x0, y + 1) - corner(x + 1, y0) + corner(x0, y0) >
+                        0) {
+                    ground[at(x, y)] = pixel(x, y);
+                    distance[at(x, y)] = 0;
+                    ++groundPixels;
+                }
+            }
+        }
+    };
+    markFlat(side, side);
+    // Narrow margins (a text pane's edge, the strip above a highlighted row's text) are
+    // ground too when they are longer than any letter.
+    const int narrow = side / 2 + 1;
+    markFlat(narrow, m_nMinRun);
+    markFlat(m_nMinRun, narrow);
+    if (double(groundPixels) < kMinGroundShare * double(count))
+        return {};
+
+    // Rules: long thin runs of one colour (underlines, grid lines, frames, separators). They
+    // are not text and would only be read as "|" and "_"; they become ground, but lend
+    // their colour to no neighbour.
+    for (int y = 0; y < height; ++y) {
+        for (int begin = 0; begin < width;) {
+            int end = begin + 1;
+            while (end < width && Distance(pixel(end, y), pixel(begin, y)) <= kFlatTolerance)
+                ++end;
+            if (end - begin >= m_nMinRun)
+                for (int x = begin; x < end; ++x)
+                    rule[at(x, y)] = distance[at(x, y)] != 0;
+            begin = end;
+        }
+    }
+    for (int x = 0; x < width; ++x) {
+        for (int begin = 0; begin < height;) {
+            int end = begin + 1;
+            while (end < height && Distance(pixel(x, end), pixel(x, begin)) <= kFlatTolerance)
+                ++end;
+            if (end - begin >= m_nMinRun)
+                for (int y = begin; y < end; ++y)
+                    rule[at(x, y)] = rule[at(x, y)] || distance[at(x, y)] != 0;
+            begin = end;
+        }
+    }
+
+    // Every other pixel takes the ground nearest to it: two chamfer passes carry the
+    // ground colour along with the distance.
+    auto relax = [&](size_t i, int x, int y, int dx, int dy, int step) {
+        const int nx = x + dx, ny = y + dy;
+        if (nx < 0 || nx >= width || ny < 0 || ny >= height)
+            return;
+        const size_t j = size_t(ny) * size_t(width) + size_t(nx);
+        if (distance[j] + step < distance[i]) {
+            distance[i] = distance[j] + step;
+            ground[i] = ground[j];
+        }
+    };
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const size_t i = size_t(y) * size_t(width) + size_t(x);
+            if (distance[i] == 0)
+                continue;
+            relax(i, x, y, -1, 0, kStraight);
+            relax(i, x, y, -1, -1, kDiagonal);
+            relax(i, x, y, 0, -1, kStraight);
+            relax(i, x, y, 1, -1, kDiagonal);
+        }
+    }
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = width - 1; x >= 0; --x) {
+            const size_t i = size_t(y) * size_t(width) + size_t(x);
+            if (distance[i] == 0)
+                continue;
+            relax(i, x, y, 1, 0, kStraight);
+            relax(i, x, y, 1, 1, kDiagonal);
+            relax(i, x, y, 0, 1, kStraight);
+            relax(i, x, y, -1, 1, kDiagonal);
+        }
+    }
+
+    // Within a text line the ground beside the letters tells more than the ground just
+    // above or below them, which may be the next row's highlight: the nearest ground on
+    // the same row wins where there is one.
+    std::vector<int> seedBefore(static_cast<size_t>(width));
+    for (int y = 0; y < height; ++y) {
+        int last = -1;
+        for (int x = 0; x < width; ++x) {
+            if (distance[at(x, y)] == 0)
+                last = x;
+            seedBefore[size_t(x)] = last;
+        }
+        int next = -1;
+        for (int x = width - 1; x >= 0; --x) {
+            const size_t i = at(x, y);
+            if (distance[i] == 0) {
+                next = x;
+                continue;
+            }
+            const int before = seedBefore[size_t(x)];
+            if (before < 0 && next < 0)
+                continue;
+            const bool takeBefore = next < 0 || (before >= 0 && x - before <= next - x);
+            ground[i] = ground[at(takeBefore ? before : next, y)];
+        }
+    }
+
+    // The strongest ink on each ground colour becomes black: white on blue counts as much
+    // as black on white.
+    // Ground colours are told apart at 5 bits a channel; a table beats a hash per pixel.
+    auto key = [](QRgb colour) {
+        return size_t(((qRed(colour) >> 3) << 10) | ((qGreen(colour) >> 3) << 5) |
+                      (qBlue(colour) >> 3));
+    };
+    std::vector<int> strongest(size_t(1) << 15, 0);
+    std::vector<uchar> ink(count);
+    for (int y = 0; y < height; ++y) {
+        const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        for (int x = 0; x < width; ++x) {
+            const size_t i = at(x, y);
+            ink[i] = rule[i] ? 0 : uchar(Distance(row[x], ground[i]));
+            int& top = strongest[key(ground[i])];
+            top = std::max(top, int(ink[i]));
+        }
+    }
+    QImage grey(width, height, QImage::Format_Grayscale8);
+    for (int y = 0; y < height; ++y) {
+        uchar* out = grey.scanLine(y);
+        for (int x = 0; x < width; ++x) {
+            const size_t i = at(x, y);
+            const int contrast = std::max(strongest[key(ground[i])], kMinContrast);
+            out[x] = uchar(255 - std::min(255, int(ink[i]) * 255 / contrast));
+        }
+    }
+    return grey;
+}
+
+} // namespace Ocr
