@@ -2,15 +2,65 @@
 
 #include <QPainter>
 
+#include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstring>
+#include <vector>
 
 namespace Ocr {
 
 namespace {
 
 constexpr double kScreenDpi = 96.0;
+// Letters with an x-height of this many pixels (18 px text in most fonts) Tesseract reads as
+// well as magnified ones, and a fifth faster. Just below it (16 px text) it already misreads
+// a few letters more without magnification.
+constexpr double kReadableTextHeight = 10.0;
+// Blobs lower than this are dots, commas, hyphens and noise, not letters.
+constexpr int kMinBlobHeight = 3;
+// Fewer letters than this (a lone "OK") say too little about the x-height.
+constexpr size_t kMinBlobs = 8;
+
+/// Union-find over the ink runs of a picture, for its connected blobs.
+class CRunSets
+{
+public:
+    int Add()
+    {
+        m_parent.push_back(int(m_parent.size()));
+        return m_parent.back();
+    }
+    int Find(int i)
+    {
+        while (m_parent[size_t(i)] != i) {
+            m_parent[size_t(i)] = m_parent[size_t(m_parent[size_t(i)])];
+            i = m_parent[size_t(i)];
+        }
+        return i;
+    }
+    void Unite(int a, int b)
+    {
+        a = Find(a);
+        b = Find(b);
+        if (a != b)
+            m_parent[size_t(std::max(a, b))] = std::min(a, b);
+    }
+
+private:
+    std::vector<int> m_parent;
+};
+
+struct SRun
+{
+    int nY, nBegin, nEnd; // nEnd is one past the last ink pixel
+};
+
+struct SBox
+{
+    int nTop = INT_MAX, nBottom = -1, nLeft = INT_MAX, nRight = -1;
+};
 
 QImage ToGrey(const QImage& image)
 {
@@ -59,7 +109,7 @@ int CImagePreparation::OtsuThreshold(const std::array<qint64, 256>& histogram)
     return threshold;
 }
 
-bool CImagePreparation::IsDarkBackground(const QImage& grey, int* background)
+bool CImagePreparation::IsDarkBackground(const QImage& grey, int* background, int* split)
 {
     std::array<qint64, 256> histogram{};
     for (int y = 0; y < grey.height(); ++y) {
@@ -68,6 +118,8 @@ bool CImagePreparation::IsDarkBackground(const QImage& grey, int* background)
             ++histogram[row[x]];
     }
     const int threshold = OtsuThreshold(histogram);
+    if (split)
+        *split = threshold;
     qint64 countLow = 0, countHigh = 0;
     double sumLow = 0, sumHigh = 0;
     for (int i = 0; i < 256; ++i) {
@@ -90,10 +142,73 @@ bool CImagePreparation::IsDarkBackground(const QImage& grey, int* background)
     return dark;
 }
 
-double CImagePreparation::ScaleFor(double sourceDpi, QSize size) const
+double CImagePreparation::MeasureTextHeight(const QImage& grey, int threshold)
+{
+    // Ink runs row by row, joined to the runs of the row above that touch them (diagonals
+    // included), give the blobs' bounding boxes without a label image.
+    std::vector<SRun> runs;
+    CRunSets sets;
+    size_t previousBegin = 0, previousEnd = 0;
+    for (int y = 0; y < grey.height(); ++y) {
+        const uchar* row = grey.constScanLine(y);
+        const size_t rowBegin = runs.size();
+        size_t above = previousBegin;
+        for (int x = 0; x < grey.width();) {
+            if (row[x] > threshold) {
+                ++x;
+                continue;
+            }
+            const int begin = x;
+            while (x < grey.width() && row[x] <= threshold)
+                ++x;
+            const int id = sets.Add();
+            runs.push_back({y, begin, x});
+            while (above < previousEnd && runs[above].nEnd < begin)
+                ++above;
+            for (size_t k = above; k < previousEnd && runs[k].nBegin <= x; ++k)
+                sets.Unite(id, int(k));
+        }
+        previousBegin = rowBegin;
+        previousEnd = runs.size();
+    }
+
+    std::vector<SBox> boxes(runs.size());
+    for (size_t i = 0; i < runs.size(); ++i) {
+        SBox& box = boxes[size_t(sets.Find(int(i)))];
+        box.nTop = std::min(box.nTop, runs[i].nY);
+        box.nBottom = std::max(box.nBottom, runs[i].nY);
+        box.nLeft = std::min(box.nLeft, runs[i].nBegin);
+        box.nRight = std::max(box.nRight, runs[i].nEnd - 1);
+    }
+    std::vector<int> heights;
+    for (const SBox& box : boxes) {
+        if (box.nBottom < 0)
+            continue;
+        const int height = box.nBottom - box.nTop + 1;
+        const int width = box.nRight - box.nLeft + 1;
+        // Wide blobs are letters run together, rules and frames; tall thin ones are
+        // l, I, | and borders. Neither shows the x-height.
+        if (height < kMinBlobHeight || width > 3 * height || height > 8 * width)
+            continue;
+        heights.push_back(height);
+    }
+    if (heights.size() < kMinBlobs)
+        return 0;
+    // Most letters of a line are x-high, capitals and ascenders are higher; a low quantile
+    // finds the x-height and, where sizes mix, leans to the smaller text.
+    const auto quantile = heights.begin() + std::ptrdiff_t(heights.size() * 3 / 10);
+    std::nth_element(heights.begin(), quantile, heights.end());
+    return *quantile;
+}
+
+double CImagePreparation::ScaleFor(double sourceDpi, QSize size, double textHeight) const
 {
     const double ratio = sourceDpi > 0 ? sourceDpi / kScreenDpi : 1.0;
     double scale = m_options.dScale / std::max(ratio, 0.25);
+    // Measured letters tell more than the resolution: large ones need no magnification,
+    // small ones get all of it even in a HiDPI picture.
+    if (m_options.bFitTextHeight && textHeight > 0)
+        scale = textHeight >= kReadableTextHeight ? 1.0 : m_options.dScale;
     const double pixels = double(size.width()) * double(size.height());
     if (pixels > 0 && pixels * scale * scale > double(m_options.nMaxPixels))
         scale = std::sqrt(double(m_options.nMaxPixels) / pixels);
@@ -105,12 +220,18 @@ QImage CImagePreparation::Prepare(const QImage& image, double sourceDpi, int* dp
 {
     QImage grey = ToGrey(image);
     int background = 255;
-    if (IsDarkBackground(grey, &background) && m_options.bInvertDark) {
+    int threshold = 127;
+    const bool dark = IsDarkBackground(grey, &background, &threshold);
+    if (dark && m_options.bInvertDark) {
         grey.invertPixels();
         background = 255 - background;
+        threshold = 254 - threshold;
     }
 
-    const double scale = ScaleFor(sourceDpi, grey.size());
+    double textHeight = 0;
+    if (m_options.bFitTextHeight && (!dark || m_options.bInvertDark))
+        textHeight = MeasureTextHeight(grey, threshold);
+    const double scale = ScaleFor(sourceDpi, grey.size(), textHeight);
     if (scale > 1.0) {
         const QSize size(int(std::lround(grey.width() * scale)),
                          int(std::lround(grey.height() * scale)));

@@ -6,8 +6,9 @@
 
 namespace Ocr {
 
-/// Turns a screen picture into what Tesseract reads best: dark text on a light ground, the
-/// letters about twice their screen size, a margin of ground around them.
+/// Turns a screen picture into what Tesseract reads best: dark text on a light ground, small
+/// letters magnified to a height it reads well (large ones left as they are), a margin of
+/// ground around them.
 class CImagePreparation
 {
 public:
@@ -15,8 +16,11 @@ public:
     struct SOptions
     {
         bool bInvertDark = true;
-        /// The magnification for a 96 dpi picture; a HiDPI picture gets less.
+        /// The largest magnification, for small text in a 96 dpi picture; a HiDPI picture
+        /// gets less when its letters cannot be measured.
         double dScale = 2.0;
+        /// Leave measurably large letters unmagnified; off: always dScale.
+        bool bFitTextHeight = true;
         /// Margin in pixels of the prepared picture.
         int nPadding = 16;
         /// Upper bound on the prepared picture's pixels; a larger picture is scaled less.
@@ -30,12 +34,17 @@ public:
     /// Returns an 8-bit grey picture and its resolution in *dpi.
     QImage Prepare(const QImage& image, double sourceDpi, int* dpi) const;
 
-    /// Whether most of the picture is darker than the ink: a dark theme.
-    static bool IsDarkBackground(const QImage& grey, int* background);
+    /// Whether most of the picture is darker than the ink: a dark theme. threshold: the
+    /// grey level that splits ink from ground.
+    static bool IsDarkBackground(const QImage& grey, int* background, int* threshold = nullptr);
     /// Otsu's threshold over a 256-bin histogram.
     static int OtsuThreshold(const std::array<qint64, 256>& histogram);
-    /// The magnification for a picture of sourceDpi and size, never below 1.
-    double ScaleFor(double sourceDpi, QSize size) const;
+    /// The typical x-height in pixels of the smaller text of a dark-on-light picture, taken
+    /// from the heights of its ink blobs; 0 when there are too few letters to tell.
+    static double MeasureTextHeight(const QImage& grey, int threshold);
+    /// The magnification for a picture of sourceDpi and size whose x-height is textHeight
+    /// (0: unknown), never below 1.
+    double ScaleFor(double sourceDpi, QSize size, double textHeight = 0) const;
 
 private:
     SOptions m_options;

@@ -15,6 +15,8 @@ struct SCase
     QString strLanguages;
     QString strText;
     Test::STextStyle style;
+    /// The summary line the case counts in.
+    QString strGroup;
 };
 
 inline QList<SCase> MakeCases()
@@ -42,27 +44,34 @@ inline QList<SCase> MakeCases()
                                QStringLiteral("Liberation Sans"),
                                QStringLiteral("Liberation Serif"),
                                QStringLiteral("Liberation Mono")};
-    const QList<int> sizes = {11, 12, 13, 14, 16};
+    // Small UI and body text, then editor text at 18 pt, headings and HiDPI-looking content
+    // at ratio 1. The large sizes come last so the small cases keep their texts.
+    const QList<QList<int>> sizeSets = {{11, 12, 13, 14, 16}, {18, 20, 24, 28}};
 
     QList<SCase> cases;
     int n = 0;
-    for (const QString& font : fonts) {
-        for (int size : sizes) {
-            for (bool dark : {false, true}) {
-                const bool isGerman = n % 3 == 2;
-                SCase c;
-                c.strLanguages = isGerman ? QStringLiteral("deu+eng") : QStringLiteral("eng");
-                c.strText =
-                    isGerman ? german.at((n / 3) % german.size()) : english.at(n % english.size());
-                c.style =
-                    dark ? Test::STextStyle::Dark(font, size) : Test::STextStyle::Light(font, size);
-                c.strName = QStringLiteral("%1 %2px %3 %4")
-                                .arg(font)
-                                .arg(size)
-                                .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"),
-                                     isGerman ? QStringLiteral("deu") : QStringLiteral("eng"));
-                cases.append(c);
-                ++n;
+    for (const QList<int>& sizes : sizeSets) {
+        const QString group =
+            QStringLiteral("paragraphs %1-%2 px").arg(sizes.first()).arg(sizes.last());
+        for (const QString& font : fonts) {
+            for (int size : sizes) {
+                for (bool dark : {false, true}) {
+                    const bool isGerman = n % 3 == 2;
+                    SCase c;
+                    c.strLanguages = isGerman ? QStringLiteral("deu+eng") : QStringLiteral("eng");
+                    c.strText = isGerman ? german.at((n / 3) % german.size())
+                                         : english.at(n % english.size());
+                    c.style = dark ? Test::STextStyle::Dark(font, size)
+                                   : Test::STextStyle::Light(font, size);
+                    c.strName = QStringLiteral("%1 %2px %3 %4")
+                                    .arg(font)
+                                    .arg(size)
+                                    .arg(dark ? QStringLiteral("dark") : QStringLiteral("light"),
+                                         isGerman ? QStringLiteral("deu") : QStringLiteral("eng"));
+                    c.strGroup = group;
+                    cases.append(c);
+                    ++n;
+                }
             }
         }
     }
@@ -76,6 +85,7 @@ inline QList<SCase> MakeCases()
         c.strText = umlautStart;
         c.style = Test::STextStyle::Light(font, 13);
         c.strName = QStringLiteral("%1 13px light deu, line-initial Ä").arg(font);
+        c.strGroup = QStringLiteral("line-initial Ä 13 px");
         cases.append(c);
     }
     return cases;

@@ -2,7 +2,8 @@
 // once) and with the tesseract command-line program on the same file, and prints the
 // character error rate and time of each, case by case and in a summary.
 //
-//   bench_ocr_accuracy [--no-invert] [--scale X] [--padding N] [--var name=value]...
+//   bench_ocr_accuracy [--no-invert] [--scale X] [--fixed-scale] [--padding N] [--var
+//   name=value]...
 //                      [--no-cli] [--only TEXT] [--show-errors] [--keep DIR]
 //                      [--text TEXT [--font F] [--size PX] [--dark] [--lang SET]]
 
@@ -23,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <map>
 #include <memory>
 #include <unistd.h>
@@ -47,10 +49,60 @@ qint64 KiB(const QString& vmRss)
     return vmRss.section(u' ', 0, 0).toLongLong();
 }
 
+// Processor time of this thread: unlike the clock, it hardly moves when other programs
+// share the cores. The engine runs on this thread alone (OMP_THREAD_LIMIT=1).
+double ThreadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+}
+
+struct SSummary
+{
+    double dSumEngine = 0, dSumCli = 0, dMaxEngine = 0, dMaxCli = 0, dMsEngine = 0, dMsCli = 0,
+           dCpuEngine = 0;
+    int nCount = 0, nOverOnePercent = 0;
+
+    void Add(double cerEngine, double msEngine, double cpuEngine, double cerCli, double msCli)
+    {
+        dCpuEngine += cpuEngine;
+        ++nCount;
+        dSumEngine += cerEngine;
+        dSumCli += cerCli;
+        dMaxEngine = std::max(dMaxEngine, cerEngine);
+        dMaxCli = std::max(dMaxCli, cerCli);
+        dMsEngine += msEngine;
+        dMsCli += msCli;
+        if (cerEngine > 0.01)
+            ++nOverOnePercent;
+    }
+    QString Text(bool withCli) const
+    {
+        const auto percent = [this](double sum) {
+            return QStringLiteral("%1%").arg(sum / nCount * 100, 0, 'f', 3);
+        };
+        return QStringLiteral(
+                   "%1 cases: mean CER engine %2 (max %3%, %4 above 1%), cli %5 "
+                   "(max %6%); time engine %7 ms (cpu %10 ms), cli %8 ms per case, ratio %9")
+            .arg(nCount)
+            .arg(percent(dSumEngine))
+            .arg(dMaxEngine * 100, 0, 'f', 2)
+            .arg(nOverOnePercent)
+            .arg(percent(dSumCli))
+            .arg(dMaxCli * 100, 0, 'f', 2)
+            .arg(dMsEngine / nCount, 0, 'f', 0)
+            .arg(dMsCli / nCount, 0, 'f', 0)
+            .arg(withCli ? QString::number(dMsEngine / dMsCli, 'f', 2) : QStringLiteral("-"))
+            .arg(dCpuEngine / nCount, 0, 'f', 0);
+    }
+};
+
 struct SReading
 {
     QString strText;
     double dMs = 0;
+    double dCpuMs = 0;
     bool bOk = false;
 };
 
@@ -59,6 +111,7 @@ SReading ReadWithEngine(Ocr::IEngine& engine, const QString& path)
     SReading reading;
     QElapsedTimer timer;
     timer.start();
+    const double cpuStart = ThreadCpuMs();
     try {
         reading.strText = RecognizeFile(engine, path);
         reading.bOk = true;
@@ -66,6 +119,7 @@ SReading ReadWithEngine(Ocr::IEngine& engine, const QString& path)
         reading.strText = QStringLiteral("<engine error %1>").arg(quint32(e.Code()), 0, 16);
     }
     reading.dMs = double(timer.nsecsElapsed()) / 1e6;
+    reading.dCpuMs = ThreadCpuMs() - cpuStart;
     return reading;
 }
 
@@ -107,6 +161,9 @@ int main(int argc, char** argv)
     const QCommandLineOption scale(QStringLiteral("scale"),
                                    QStringLiteral("Magnification for 96 dpi (default 2)."),
                                    QStringLiteral("x"));
+    const QCommandLineOption fixedScale(
+        QStringLiteral("fixed-scale"),
+        QStringLiteral("Always magnify by --scale, whatever the letters' height."));
     const QCommandLineOption padding(QStringLiteral("padding"),
                                      QStringLiteral("Margin in prepared pixels (default 16)."),
                                      QStringLiteral("n"));
@@ -136,14 +193,15 @@ int main(int argc, char** argv)
     const QCommandLineOption languageSet(QStringLiteral("lang"),
                                          QStringLiteral("Languages of --text (default eng)."),
                                          QStringLiteral("set"));
-    parser.addOptions({noInvert, scale, padding, variable, noCli, only, showErrors, keep, text,
-                       font, size, dark, languageSet});
+    parser.addOptions({noInvert, scale, fixedScale, padding, variable, noCli, only, showErrors,
+                       keep, text, font, size, dark, languageSet});
     parser.process(app);
 
     Ocr::CImagePreparation::SOptions preparation;
     preparation.bInvertDark = !parser.isSet(noInvert);
     if (parser.isSet(scale))
         preparation.dScale = parser.value(scale).toDouble();
+    preparation.bFitTextHeight = !parser.isSet(fixedScale);
     if (parser.isSet(padding))
         preparation.nPadding = parser.value(padding).toInt();
     Ocr::CTesseractApi::Variables variables;
@@ -173,21 +231,25 @@ int main(int argc, char** argv)
         engines[languages] = std::move(engine);
     }
     out << "Preparation: invert " << (preparation.bInvertDark ? "on" : "off") << ", scale "
-        << preparation.dScale << ", padding " << preparation.nPadding << "\n\n";
+        << (preparation.bFitTextHeight ? "by letter height, up to " : "") << preparation.dScale
+        << ", padding " << preparation.nPadding << "\n\n";
 
     QTemporaryDir temporary;
     const QString folder = parser.isSet(keep) ? parser.value(keep) : temporary.path();
     QDir().mkpath(folder);
     const bool runCli = !parser.isSet(noCli);
 
-    out << QStringLiteral("%1 %2 %3 %4 %5\n")
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
                .arg(QStringLiteral("case"), -48)
+               .arg(QStringLiteral("scale"), 5)
                .arg(QStringLiteral("engine CER"), 11)
                .arg(QStringLiteral("ms"), 7)
+               .arg(QStringLiteral("cpu ms"), 7)
                .arg(QStringLiteral("cli CER"), 9)
                .arg(QStringLiteral("ms"), 7);
-    double sumEngine = 0, sumCli = 0, maxEngine = 0, maxCli = 0, msEngine = 0, msCli = 0;
-    int count = 0, overOnePercent = 0;
+    SSummary all;
+    std::map<QString, SSummary> groups;
+    int count = 0;
     QList<Bench::SCase> cases = Bench::MakeCases();
     if (parser.isSet(text)) {
         Bench::SCase c;
@@ -200,6 +262,7 @@ int main(int argc, char** argv)
         c.style = parser.isSet(dark) ? Test::STextStyle::Dark(family, pixels)
                                      : Test::STextStyle::Light(family, pixels);
         c.strName = QStringLiteral("custom");
+        c.strGroup = c.strName;
         cases = {c};
         if (!engines.count(c.strLanguages)) {
             auto engine = std::make_unique<Ocr::CTesseractEngine>(c.strLanguages);
@@ -213,7 +276,12 @@ int main(int argc, char** argv)
             continue;
         const QString path = QStringLiteral("%1/case%2.tif").arg(folder).arg(count);
         QFile(path).open(QIODevice::WriteOnly);
-        SaveBitmapAsTiff(Test::RenderText(c.strText, c.style), path);
+        const QImage picture = Test::RenderText(c.strText, c.style);
+        SaveBitmapAsTiff(picture, path);
+        // The magnification the engine will choose, shown from its resolution.
+        int dpi = 0;
+        Ocr::CImagePreparation(preparation).Prepare(picture, 96 * picture.devicePixelRatio(), &dpi);
+        const double chosenScale = dpi / (96 * picture.devicePixelRatio());
 
         const SReading engine = ReadWithEngine(*engines[c.strLanguages], path);
         const double cerEngine = Test::CharacterErrorRate(c.strText, engine.strText);
@@ -224,18 +292,14 @@ int main(int argc, char** argv)
             cerCli = Test::CharacterErrorRate(c.strText, cli.strText);
         }
         ++count;
-        sumEngine += cerEngine;
-        sumCli += cerCli;
-        maxEngine = std::max(maxEngine, cerEngine);
-        maxCli = std::max(maxCli, cerCli);
-        msEngine += engine.dMs;
-        msCli += cli.dMs;
-        if (cerEngine > 0.01)
-            ++overOnePercent;
-        out << QStringLiteral("%1 %2 %3 %4 %5\n")
+        all.Add(cerEngine, engine.dMs, engine.dCpuMs, cerCli, cli.dMs);
+        groups[c.strGroup].Add(cerEngine, engine.dMs, engine.dCpuMs, cerCli, cli.dMs);
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
                    .arg(c.strName, -48)
+                   .arg(chosenScale, 5, 'f', 2)
                    .arg(QStringLiteral("%1%").arg(cerEngine * 100, 0, 'f', 2), 11)
                    .arg(engine.dMs, 7, 'f', 0)
+                   .arg(engine.dCpuMs, 7, 'f', 0)
                    .arg(QStringLiteral("%1%").arg(cerCli * 100, 0, 'f', 2), 9)
                    .arg(cli.dMs, 7, 'f', 0);
         if (parser.isSet(showErrors) && cerEngine > 0)
@@ -246,13 +310,9 @@ int main(int argc, char** argv)
     }
     if (count == 0)
         return 1;
-    out << "\nSummary over " << count << " cases: mean CER engine "
-        << QString::number(sumEngine / count * 100, 'f', 3) << "% (max "
-        << QString::number(maxEngine * 100, 'f', 2) << "%, " << overOnePercent << " above 1%), cli "
-        << QString::number(sumCli / count * 100, 'f', 3) << "% (max "
-        << QString::number(maxCli * 100, 'f', 2) << "%); time engine "
-        << QString::number(msEngine / count, 'f', 0) << " ms, cli "
-        << QString::number(msCli / count, 'f', 0) << " ms per case, ratio "
-        << (runCli ? QString::number(msEngine / msCli, 'f', 2) : QStringLiteral("-")) << "\n";
+    out << "\n";
+    for (const auto& [group, summary] : groups)
+        out << group << ": " << summary.Text(runCli) << "\n";
+    out << "all: " << all.Text(runCli) << "\n";
     return 0;
 }

@@ -1,7 +1,10 @@
 #include "common/TextFixture.h"
 #include "engine/ImagePreparation.h"
 
+#include <QPainter>
 #include <QTest>
+
+#include <cmath>
 
 using Ocr::CImagePreparation;
 using Test::STextStyle;
@@ -18,6 +21,34 @@ int Mean(const QImage& grey)
             sum += grey.constScanLine(y)[x];
     return int(sum / (qint64(grey.width()) * grey.height()));
 }
+
+/// Pictures stacked top to bottom on the first one's ground, as the parts of a window.
+QImage Stack(const QList<QImage>& parts, bool framed)
+{
+    int width = 0, height = 0;
+    for (const QImage& part : parts) {
+        width = std::max(width, part.width());
+        height += part.height();
+    }
+    QImage picture(width + 20, height + 20, QImage::Format_RGB32);
+    picture.fill(parts.first().pixelColor(0, 0));
+    QPainter painter(&picture);
+    int y = 10;
+    for (const QImage& part : parts) {
+        painter.drawImage(10, y, part);
+        y += part.height();
+    }
+    if (framed) {
+        painter.setPen(QColor(0x80, 0x80, 0x80));
+        painter.drawRect(2, 2, picture.width() - 5, picture.height() - 5);
+        painter.drawLine(4, picture.height() / 2, picture.width() - 5, picture.height() / 2);
+    }
+    painter.end();
+    return picture;
+}
+
+const QString kParagraph = QStringLiteral("Your changes have been saved. To undo them, open the\n"
+                                          "History panel and choose Restore within a minute.");
 
 } // namespace
 
@@ -90,6 +121,73 @@ private slots:
 
         QCOMPARE(prepared.size(), expectedSize);
         QCOMPARE(dpi, expectedDpi);
+    }
+
+    // The magnification follows the letters: small text is doubled, text that is large in
+    // pixels (big fonts, HiDPI) is read as it is, and with too little text to measure the
+    // resolution decides.
+    void scaleFollowsTextHeight_data()
+    {
+        QTest::addColumn<QImage>("picture");
+        QTest::addColumn<bool>("fitTextHeight");
+        QTest::addColumn<int>("expectedDpi");
+        const QString sans = QStringLiteral("DejaVu Sans");
+        const QString serif = QStringLiteral("Liberation Serif");
+        const auto render = [](const QString& text, const STextStyle& style) {
+            return Test::RenderText(text, style);
+        };
+        QTest::newRow("11 px UI text")
+            << render(kParagraph, STextStyle::Light(sans, 11)) << true << 192;
+        QTest::newRow("16 px body text, dark")
+            << render(kParagraph, STextStyle::Dark(sans, 16)) << true << 192;
+        QTest::newRow("16 px serif")
+            << render(kParagraph, STextStyle::Light(serif, 16)) << true << 192;
+        QTest::newRow("20 px editor text")
+            << render(kParagraph, STextStyle::Light(sans, 20)) << true << 96;
+        QTest::newRow("28 px heading, dark")
+            << render(kParagraph, STextStyle::Dark(serif, 28)) << true << 96;
+        QTest::newRow("28 px, fixed magnification")
+            << render(kParagraph, STextStyle::Light(sans, 28)) << false << 192;
+        STextStyle hiDpi = STextStyle::Light(sans, 13);
+        hiDpi.dDevicePixelRatio = 2.0;
+        QTest::newRow("13 px at ratio 2") << render(kParagraph, hiDpi) << true << 192;
+        hiDpi.nPixelSize = 7;
+        // Measured pixels win over the resolution: these letters are small however sharp.
+        QTest::newRow("7 px at ratio 2") << render(kParagraph, hiDpi) << true << 384;
+        QTest::newRow("large heading over small labels")
+            << Stack({render(QStringLiteral("Preferences"), STextStyle::Light(sans, 28)),
+                      render(kParagraph, STextStyle::Light(sans, 12))},
+                     false)
+            << true << 192;
+        QTest::newRow("small text in a frame with a rule")
+            << Stack({render(kParagraph, STextStyle::Light(sans, 12)),
+                      render(kParagraph, STextStyle::Light(sans, 12))},
+                     true)
+            << true << 192;
+        QTest::newRow("one large word")
+            << render(QStringLiteral("OK"), STextStyle::Light(sans, 28)) << true << 192;
+        QImage noise(200, 60, QImage::Format_RGB32);
+        noise.fill(Qt::white);
+        for (int y = 0; y < noise.height(); y += 2)
+            for (int x = (y / 2) % 3; x < noise.width(); x += 3)
+                noise.setPixelColor(x, y, Qt::black);
+        QTest::newRow("speckles, no letters") << noise << true << 192;
+    }
+    void scaleFollowsTextHeight()
+    {
+        QFETCH(QImage, picture);
+        QFETCH(bool, fitTextHeight);
+        QFETCH(int, expectedDpi);
+        CImagePreparation::SOptions options;
+        options.bFitTextHeight = fitTextHeight;
+
+        int dpi = 0;
+        const QImage prepared =
+            CImagePreparation(options).Prepare(picture, 96 * picture.devicePixelRatio(), &dpi);
+
+        QCOMPARE(dpi, expectedDpi);
+        const double scale = dpi / (96 * picture.devicePixelRatio());
+        QCOMPARE(prepared.height(), int(std::lround(picture.height() * scale)) + 2 * 16);
     }
 
     void paddingSurroundsPicture()
