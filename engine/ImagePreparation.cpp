@@ -1,5 +1,7 @@
 #include "engine/ImagePreparation.h"
 
+#include "engine/InkMap.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -218,7 +220,14 @@ double CImagePreparation::ScaleFor(double sourceDpi, QSize size, double textHeig
 
 QImage CImagePreparation::Prepare(const QImage& image, double sourceDpi, int* dpi) const
 {
-    QImage grey = ToGrey(image);
+    QImage grey;
+    if (m_options.bLocalGround) {
+        // Stroke and rule lengths are screen pixels at 96 dpi.
+        const double ratio = std::max(sourceDpi > 0 ? sourceDpi / kScreenDpi : 1.0, 1.0);
+        grey = CInkMap(int(std::lround(5 * ratio)), int(std::lround(32 * ratio))).Build(image);
+    }
+    if (grey.isNull())
+        grey = ToGrey(image);
     int background = 255;
     int threshold = 127;
     const bool dark = IsDarkBackground(grey, &background, &threshold);

@@ -119,7 +119,8 @@ QImage CInkMap::Build(const QImage& image) const
 
     // Rules: long thin runs of one colour (underlines, grid lines, frames, separators). They
     // are not text and would only be read as "|" and "_"; they become ground, but lend
-    // their colour to no neighbour.
+    // their colour to no neighbour. A letter's stem as long is thicker than a rule.
+    constexpr uchar kAcross = 1, kDown = 2;
     for (int y = 0; y < height; ++y) {
         for (int begin = 0; begin < width;) {
             int end = begin + 1;
@@ -127,7 +128,7 @@ QImage CInkMap::Build(const QImage& image) const
                 ++end;
             if (end - begin >= m_nMinRun)
                 for (int x = begin; x < end; ++x)
-                    rule[at(x, y)] = distance[at(x, y)] != 0;
+                    rule[at(x, y)] |= distance[at(x, y)] != 0 ? kAcross : 0;
             begin = end;
         }
     }
@@ -138,10 +139,36 @@ QImage CInkMap::Build(const QImage& image) const
                 ++end;
             if (end - begin >= m_nMinRun)
                 for (int y = begin; y < end; ++y)
-                    rule[at(x, y)] = rule[at(x, y)] || distance[at(x, y)] != 0;
+                    rule[at(x, y)] |= distance[at(x, y)] != 0 ? kDown : 0;
             begin = end;
         }
     }
+    const int thin = std::max(2, side / 2);
+    std::vector<uchar> thick(count, 0);
+    for (int x = 0; x < width; ++x) {
+        for (int begin = 0; begin < height;) {
+            int end = begin;
+            while (end < height && (rule[at(x, end)] & kAcross))
+                ++end;
+            if (end - begin > thin)
+                for (int y = begin; y < end; ++y)
+                    thick[at(x, y)] |= kAcross;
+            begin = std::max(end, begin + 1);
+        }
+    }
+    for (int y = 0; y < height; ++y) {
+        for (int begin = 0; begin < width;) {
+            int end = begin;
+            while (end < width && (rule[at(end, y)] & kDown))
+                ++end;
+            if (end - begin > thin)
+                for (int x = begin; x < end; ++x)
+                    thick[at(x, y)] |= kDown;
+            begin = std::max(end, begin + 1);
+        }
+    }
+    for (size_t i = 0; i < count; ++i)
+        rule[i] = (rule[i] & ~thick[i]) != 0;
 
     // Every other pixel takes the ground nearest to it: two chamfer passes carry the
     // ground colour along with the distance.
@@ -206,30 +233,51 @@ QImage CInkMap::Build(const QImage& image) const
 
     // The strongest ink on each ground colour becomes black: white on blue counts as much
     // as black on white.
-    // Ground colours are told apart at 5 bits a channel; a table beats a hash per pixel.
-    auto key = [](QRgb colour) {
-        return size_t(((qRed(colour) >> 3) << 10) | ((qGreen(colour) >> 3) << 5) |
-                      (qBlue(colour) >> 3));
-    };
-    std::vector<int> strongest(size_t(1) << 15, 0);
+    // Grounds are told apart by brightness alone, coarsely: a bar's gradient is one ground.
+    auto key = [](QRgb colour) { return size_t(qGray(colour) >> 5); };
     std::vector<uchar> ink(count);
+    std::vector<bool> inkedRow(size_t(height), false);
     for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
+        const auto* row = reinterpret_cast<const QRgb*>(bits + y * stride);
         for (int x = 0; x < width; ++x) {
             const size_t i = at(x, y);
             ink[i] = rule[i] ? 0 : uchar(Distance(row[x], ground[i]));
-            int& top = strongest[key(ground[i])];
-            top = std::max(top, int(ink[i]));
+            if (ink[i] >= kMinContrast / 2)
+                inkedRow[size_t(y)] = true;
         }
     }
+
+    // The strongest ink on each ground colour within a band of text lines becomes black:
+    // white on blue counts as much as black on white, and a greyed-out menu entry as much
+    // as the entries above and below it.
     QImage grey(width, height, QImage::Format_Grayscale8);
-    for (int y = 0; y < height; ++y) {
-        uchar* out = grey.scanLine(y);
-        for (int x = 0; x < width; ++x) {
-            const size_t i = at(x, y);
-            const int contrast = std::max(strongest[key(ground[i])], kMinContrast);
-            out[x] = uchar(255 - std::min(255, int(ink[i]) * 255 / contrast));
+    std::vector<int> strongest(8, 0);
+    std::vector<size_t> used;
+    for (int top = 0; top < height;) {
+        int bottom = top + 1;
+        while (inkedRow[size_t(top)] && bottom < height && inkedRow[size_t(bottom)])
+            ++bottom;
+        for (int y = top; y < bottom; ++y) {
+            for (int x = 0; x < width; ++x) {
+                const size_t i = at(x, y);
+                int& strong = strongest[key(ground[i])];
+                if (strong == 0)
+                    used.push_back(key(ground[i]));
+                strong = std::max(strong, int(ink[i]));
+            }
         }
+        for (int y = top; y < bottom; ++y) {
+            uchar* out = grey.scanLine(y);
+            for (int x = 0; x < width; ++x) {
+                const size_t i = at(x, y);
+                const int contrast = std::max(strongest[key(ground[i])], kMinContrast);
+                out[x] = uchar(255 - std::min(255, int(ink[i]) * 255 / contrast));
+            }
+        }
+        for (const size_t k : used)
+            strongest[k] = 0;
+        used.clear();
+        top = bottom;
     }
     return grey;
 }

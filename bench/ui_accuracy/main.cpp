@@ -4,7 +4,7 @@
 // and prints the error rates and time of each, case by case and per scene.
 //
 //   bench_ui_accuracy [--no-cli] [--only TEXT] [--all] [--show-errors] [--keep DIR]
-//                     [--var name=value]... [--no-invert]
+//                     [--var name=value]... [--no-invert] [--global-ground]
 
 #include "UiScenes.h"
 #include "UiScore.h"
@@ -157,11 +157,15 @@ int main(int argc, char** argv)
                                       QStringLiteral("name=value"));
     const QCommandLineOption noInvert(QStringLiteral("no-invert"),
                                       QStringLiteral("Do not invert dark backgrounds."));
-    parser.addOptions({noCli, only, all, showErrors, keep, variable, noInvert});
+    const QCommandLineOption globalGround(
+        QStringLiteral("global-ground"),
+        QStringLiteral("One grey picture, inverted as a whole, instead of local grounds."));
+    parser.addOptions({noCli, only, all, showErrors, keep, variable, noInvert, globalGround});
     parser.process(app);
 
     Ocr::CImagePreparation::SOptions preparation;
     preparation.bInvertDark = !parser.isSet(noInvert);
+    preparation.bLocalGround = !parser.isSet(globalGround);
     Ocr::CTesseractApi::Variables variables;
     for (const QString& assignment : parser.values(variable))
         variables.insert(assignment.section(u'=', 0, 0).toUtf8(),
