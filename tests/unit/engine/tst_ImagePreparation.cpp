@@ -197,6 +197,8 @@ private slots:
         CImagePreparation::SOptions options;
         options.dScale = 1.0;
         options.nPadding = 7;
+        // The grey picture keeps its ground's level; a local-ground map would make it white.
+        options.bLocalGround = false;
 
         const QImage prepared = CImagePreparation(options).Prepare(picture, 96, nullptr);
 
