@@ -114,6 +114,48 @@ QImage CInkMap::Build(const QImage& image) const
     const int narrow = side / 2 + 1;
     markFlat(narrow, m_nMinRun);
     markFlat(m_nMinRun, narrow);
+
+    // A patch of ground smaller than a rule's length in both directions is the inside of a
+    // thick letter (a bold heading) or a counter, not a ground: it must not hollow out the
+    // letter around it.
+    std::vector<int> stack;
+    std::vector<int> patch;
+    std::vector<uchar> seen(count, 0);
+    for (size_t start = 0; start < count; ++start) {
+        if (distance[start] != 0 || seen[start])
+            continue;
+        int left = width, right = -1, top = height, bottom = -1;
+        patch.clear();
+        stack.assign(1, int(start));
+        seen[start] = 1;
+        while (!stack.empty()) {
+            const int i = stack.back();
+            stack.pop_back();
+            patch.push_back(i);
+            const int x = i % width, y = i / width;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+            const QRgb colour = ground[size_t(i)];
+            const int neighbours[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+            for (const auto& [nx, ny] : neighbours) {
+                if (nx < 0 || nx >= width || ny < 0 || ny >= height)
+                    continue;
+                const size_t j = at(nx, ny);
+                if (distance[j] == 0 && !seen[j] && Distance(ground[j], colour) <= kFlatTolerance) {
+                    seen[j] = 1;
+                    stack.push_back(int(j));
+                }
+            }
+        }
+        const int extent = std::max(right - left + 1, bottom - top + 1);
+        if (extent < std::min({m_nMinRun, width, height})) {
+            for (const int i : patch)
+                distance[size_t(i)] = INT_MAX / 2;
+            groundPixels -= qint64(patch.size());
+        }
+    }
     if (double(groundPixels) < kMinGroundShare * double(count))
         return {};
 

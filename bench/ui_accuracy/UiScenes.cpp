@@ -268,6 +268,24 @@ std::unique_ptr<QWidget> MenuScene(Lines* lines)
     return menu;
 }
 
+std::unique_ptr<QWidget> HeadingScene(Lines* lines)
+{
+    *lines = {QStringLiteral("Welcome back"), QStringLiteral("Account overview"),
+              QStringLiteral("Your plan renews on 1 March.")};
+    auto page = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(page.get());
+    // Headings at twice and one and a half times the body size, bold: thick strokes.
+    const int body = QApplication::font().pixelSize();
+    layout->addWidget(Label(lines->at(0), QStringLiteral("font-weight:bold; font-size:%1px; "
+                                                         "background:#0b3d91; color:white; "
+                                                         "padding:6px;")
+                                              .arg(body * 2)));
+    layout->addWidget(
+        Label(lines->at(1), QStringLiteral("font-weight:bold; font-size:%1px;").arg(body * 3 / 2)));
+    layout->addWidget(Label(lines->at(2)));
+    return page;
+}
+
 using Builder = std::function<std::unique_ptr<QWidget>(Lines*)>;
 
 const std::map<QString, Builder>& Builders()
@@ -283,6 +301,7 @@ const std::map<QString, Builder>& Builders()
         {QStringLiteral("tabs"), TabScene},
         {QStringLiteral("tooltip"), TooltipScene},
         {QStringLiteral("menu"), MenuScene},
+        {QStringLiteral("headings"), HeadingScene},
     };
     return builders;
 }

@@ -259,6 +259,38 @@ private slots:
                  qPrintable(QStringLiteral("junk in: %1").arg(reading)));
     }
 
+    void readsBoldHeadingOnBanner_data()
+    {
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<qreal>("dpr");
+        for (const QString& family :
+             {QStringLiteral("DejaVu Sans"), QStringLiteral("DejaVu Serif")})
+            for (const qreal dpr : {1.0, 2.0})
+                QTest::addRow("%s x%g", qPrintable(family), dpr) << family << dpr;
+    }
+
+    /// A bold heading's strokes are wider than the flat squares that mark ground; taking
+    /// their insides for ground would leave hollow letters.
+    void readsBoldHeadingOnBanner()
+    {
+        QFETCH(QString, family);
+        QFETCH(qreal, dpr);
+
+        Test::STextStyle style = Test::STextStyle::Light(family, 30);
+        style.bBold = true;
+        style.clrText = Qt::white;
+        style.clrBackground = QColor(0x0b, 0x3d, 0x91);
+        style.dDevicePixelRatio = dpr;
+        const QString text = QStringLiteral("Welcome back");
+        const QString path = m_dir.filePath(QStringLiteral("heading.tif"));
+        QFile(path).open(QIODevice::WriteOnly);
+        SaveBitmapAsTiff(Test::RenderText(text, style), path);
+
+        const QString reading = RecognizeFile(*m_pEngine, path);
+        QVERIFY2(Test::CharacterErrorRate(text, reading) <= 0.0,
+                 qPrintable(QStringLiteral("read: %1").arg(reading)));
+    }
+
     void inkMapOfOddPictures_data()
     {
         QTest::addColumn<QImage>("image");
