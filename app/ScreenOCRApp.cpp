@@ -1,8 +1,8 @@
 #include "app/ScreenOCRApp.h"
 
 #include "engine/TesseractEngine.h"
-#include "recognition/ClipboardKeeper.h"
 #include "platform/DesktopWindows.h"
+#include "recognition/ClipboardKeeper.h"
 #include "vob/MessageBox.h"
 #include "vob/Profile.h"
 #include "vob/SingleInstance.h"
@@ -44,7 +44,8 @@ bool CScreenOCRApp::InitInstance()
     }
 
     if (!QImageWriter::supportedMimeTypes().contains("image/tiff")) {
-        Vob::MessageBox(nullptr, Res::LoadString(Res::IDP_IMAGE_LIBRARY_FAILED), QMessageBox::Warning);
+        Vob::MessageBox(nullptr, Res::LoadString(Res::IDP_IMAGE_LIBRARY_FAILED),
+                        QMessageBox::Warning);
         return false;
     }
 

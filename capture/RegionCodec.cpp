@@ -5,11 +5,18 @@ namespace {
 
 std::uint32_t MakeLong(int low, int high)
 {
-    return (static_cast<std::uint32_t>(high) & 0xFFFFu) << 16 | (static_cast<std::uint32_t>(low) & 0xFFFFu);
+    return (static_cast<std::uint32_t>(high) & 0xFFFFu) << 16 |
+           (static_cast<std::uint32_t>(low) & 0xFFFFu);
 }
 
-int LowWord(std::uint32_t value) { return static_cast<int>(value & 0xFFFFu); }
-int HighWord(std::uint32_t value) { return static_cast<int>(value >> 16); }
+int LowWord(std::uint32_t value)
+{
+    return static_cast<int>(value & 0xFFFFu);
+}
+int HighWord(std::uint32_t value)
+{
+    return static_cast<int>(value >> 16);
+}
 
 } // namespace
 

@@ -93,8 +93,8 @@ void CBalloonTip::Relayout()
     // The box hangs to the right of the stem, moved left where it would leave the screen.
     int x = m_ptStem.x() - kStemInset - kStemWidth / 2;
     x = std::clamp(x, bounds.left(), std::max(bounds.left(), bounds.right() + 1 - boxWidth));
-    m_nStemX = std::clamp(m_ptStem.x() - x, kRadius + kStemWidth / 2,
-                          boxWidth - kRadius - kStemWidth / 2);
+    m_nStemX =
+        std::clamp(m_ptStem.x() - x, kRadius + kStemWidth / 2, boxWidth - kRadius - kStemWidth / 2);
 
     m_bFlipped = m_ptStem.y() + height > bounds.bottom() + 1;
     const int y = m_bFlipped ? m_ptStem.y() - height : m_ptStem.y();
@@ -120,7 +120,8 @@ void CBalloonTip::paintEvent(QPaintEvent*)
     const int boxTop = m_bFlipped ? 0 : kStemHeight;
 
     QPainterPath outline;
-    outline.addRoundedRect(QRectF(0.5, boxTop + 0.5, width() - 1.0, boxHeight - 1.0), kRadius, kRadius);
+    outline.addRoundedRect(QRectF(0.5, boxTop + 0.5, width() - 1.0, boxHeight - 1.0), kRadius,
+                           kRadius);
     QPolygonF stem;
     const qreal tipY = m_bFlipped ? height() - 0.5 : 0.5;
     const qreal baseY = m_bFlipped ? boxHeight - 0.5 : kStemHeight + 0.5;

@@ -80,13 +80,13 @@ bool CScreenOCRDlg::OnInitDialog()
     connect(&m_menuSystem, &QMenu::triggered, this,
             [this](QAction* action) { OnSysCommand(action->data().toInt()); });
     auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
-    connect(menuKey, &QShortcut::activated, this, [this] {
-        m_menuSystem.exec(mapToGlobal(QPoint(width() / 4, height() / 2)));
-    });
+    connect(menuKey, &QShortcut::activated, this,
+            [this] { m_menuSystem.exec(mapToGlobal(QPoint(width() / 4, height() / 2))); });
 
     m_hIcon = QIcon(QStringLiteral(":/icons/icons/quillion.svg"));
     for (int size : {16, 24, 32, 48, 256})
-        m_hIcon.addFile(QStringLiteral(":/icons/icons/quillion-%1.png").arg(size), QSize(size, size));
+        m_hIcon.addFile(QStringLiteral(":/icons/icons/quillion-%1.png").arg(size),
+                        QSize(size, size));
     setWindowIcon(m_hIcon);
 
     const int y = m_pProfile->GetProfileInt(kWindowPos, QStringLiteral("Y"), -1);
@@ -218,7 +218,8 @@ bool CScreenOCRDlg::eventFilter(QObject* watched, QEvent* event)
     case QEvent::MouseButtonRelease:
     case QEvent::MouseButtonDblClick:
     case QEvent::Wheel:
-        if (m_wndToolTip && m_wndToolTip->isVisible() && (watched->isWidgetType() || watched->isWindowType()))
+        if (m_wndToolTip && m_wndToolTip->isVisible() &&
+            (watched->isWidgetType() || watched->isWindowType()))
             HideHint();
         break;
     default:

@@ -5,8 +5,8 @@
 #include "capture/RegionCodec.h"
 #include "capture/ScreenGrab.h"
 #include "capture/ScreenMapping.h"
-#include "vob/WaitCursor.h"
 #include "platform/DesktopWindows.h"
+#include "vob/WaitCursor.h"
 
 #include <QClipboard>
 #include <QCoreApplication>

@@ -3,10 +3,25 @@
 
 namespace Platform {
 
-bool HasX11() { return false; }
-WindowId ActiveWindow() { return 0; }
-std::optional<QRect> WindowFrameRect(WindowId) { return std::nullopt; }
-bool WindowExists(WindowId) { return false; }
-bool ActivateWindow(WindowId) { return false; }
+bool HasX11()
+{
+    return false;
+}
+WindowId ActiveWindow()
+{
+    return 0;
+}
+std::optional<QRect> WindowFrameRect(WindowId)
+{
+    return std::nullopt;
+}
+bool WindowExists(WindowId)
+{
+    return false;
+}
+bool ActivateWindow(WindowId)
+{
+    return false;
+}
 
 } // namespace Platform

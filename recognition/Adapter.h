@@ -18,7 +18,8 @@ int GetTiffEncoderClsid(QByteArray* clsid);
 /// Writes the image as TIFF into the existing file at path. Reports nothing: a file that
 /// could not be written shows up when the engine fails to open it.
 void SaveBitmapAsTiff(const QImage& bitmap, const QString& path);
-void SaveBitmapAsTiff(const QImage& bitmap, const QString& path, const QList<QByteArray>& mimeTypes);
+void SaveBitmapAsTiff(const QImage& bitmap, const QString& path,
+                      const QList<QByteArray>& mimeTypes);
 
 /// The text the engine reads in the first image of the file. Throws CEngineException with
 /// the failing call's HRESULT (E_FAIL for a failed recognition) after releasing every

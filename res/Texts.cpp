@@ -18,8 +18,9 @@ struct Entry
 // The English texts are the source texts; German lives in quillion_de.ts.
 constexpr std::array kStrings{
     Entry{IDS_ABOUTBOX, QT_TRANSLATE_NOOP("StringTable", "&About Quillion...")},
-    Entry{IDP_OCR_FAILED, QT_TRANSLATE_NOOP("StringTable", "The OCR operation failed! Probably "
-                                                           "there is no text in the selected area!")},
+    Entry{IDP_OCR_FAILED,
+          QT_TRANSLATE_NOOP("StringTable", "The OCR operation failed! Probably "
+                                           "there is no text in the selected area!")},
     Entry{IDP_IMAGE_LIBRARY_FAILED,
           QT_TRANSLATE_NOOP("StringTable", "The image library could not be initialized!")},
     Entry{IDS_SHOW_DIALOG, QT_TRANSLATE_NOOP("StringTable", "&Show Dialog after Scan")},
@@ -30,12 +31,14 @@ constexpr std::array kStrings{
                             "Quillion requires a complete installation of the Tesseract OCR "
                             "engine!\nPlease install the packages tesseract-ocr-eng and "
                             "tesseract-ocr-deu.")},
-    Entry{IDS_WELCOME_HINT, QT_TRANSLATE_NOOP("StringTable",
-                                              "Press the select button and drag the mouse over "
-                                              "the screen area to convert into text...")},
-    Entry{IDS_TEXT_COPIED, QT_TRANSLATE_NOOP("StringTable", "The text has been copied to the clipboard")},
+    Entry{IDS_WELCOME_HINT,
+          QT_TRANSLATE_NOOP("StringTable", "Press the select button and drag the mouse over "
+                                           "the screen area to convert into text...")},
+    Entry{IDS_TEXT_COPIED,
+          QT_TRANSLATE_NOOP("StringTable", "The text has been copied to the clipboard")},
     Entry{IDS_SHOW_WELCOME, QT_TRANSLATE_NOOP("StringTable", "Show &welcome hint")},
-    Entry{IDS_NO_TEXT_FOUND, QT_TRANSLATE_NOOP("StringTable", "No text was found in the selected area.")},
+    Entry{IDS_NO_TEXT_FOUND,
+          QT_TRANSLATE_NOOP("StringTable", "No text was found in the selected area.")},
     Entry{IDS_TEMP_FOLDER_FAILED,
           QT_TRANSLATE_NOOP("StringTable",
                             "The temporary file could not be created in the folder\n%1\n%2")},
@@ -52,8 +55,10 @@ struct ControlEntry
 constexpr std::array kControls{
     ControlEntry{IDD_ABOUTBOX, IDC_CAPTION, QT_TRANSLATE_NOOP("Dialog", "About Quillion")},
     ControlEntry{IDD_ABOUTBOX, IDOK, QT_TRANSLATE_NOOP("Dialog", "OK")},
-    ControlEntry{IDD_ABOUTBOX, IDC_STATIC_VERSION, QT_TRANSLATE_NOOP("Dialog", "Quillion  Version %1")},
-    ControlEntry{IDD_ABOUTBOX, IDC_STATIC_RIGHTS, QT_TRANSLATE_NOOP("Dialog", "Copyright © 2026 Brantwick")},
+    ControlEntry{IDD_ABOUTBOX, IDC_STATIC_VERSION,
+                 QT_TRANSLATE_NOOP("Dialog", "Quillion  Version %1")},
+    ControlEntry{IDD_ABOUTBOX, IDC_STATIC_RIGHTS,
+                 QT_TRANSLATE_NOOP("Dialog", "Copyright © 2026 Brantwick")},
     ControlEntry{IDD_ABOUTBOX, IDC_STATIC_ENGINE,
                  QT_TRANSLATE_NOOP("Dialog", "Quillion uses the Tesseract OCR engine! Tesseract is "
                                              "free software under the Apache License 2.0.")},
@@ -70,8 +75,7 @@ constexpr std::array kMenu{
     Entry{ID_SOURCE_CLIPBOARD, QT_TRANSLATE_NOOP("Menu", "Picture in &Clipboard")},
 };
 
-template <typename Table>
-const char* Find(const Table& table, int id)
+template <typename Table> const char* Find(const Table& table, int id)
 {
     for (const auto& entry : table) {
         if (entry.id == id)

@@ -6,7 +6,6 @@
 namespace Vob {
 
 /// Shows a modal message box with the application's name as caption; returns the button.
-int MessageBox(QWidget* parent, const QString& text,
-               QMessageBox::Icon icon = QMessageBox::Warning);
+int MessageBox(QWidget* parent, const QString& text, QMessageBox::Icon icon = QMessageBox::Warning);
 
 } // namespace Vob

@@ -65,7 +65,8 @@ void TestBalloon::welcomeHintFollowsTheSetting()
     QCOMPARE(dialog.ToolTip()->isVisible(), shown);
     if (shown) {
         QCOMPARE(dialog.ToolTip()->Text(), Res::LoadString(Res::IDS_WELCOME_HINT));
-        const QRect button(dialog.SourceButton().mapToGlobal(QPoint(0, 0)), dialog.SourceButton().size());
+        const QRect button(dialog.SourceButton().mapToGlobal(QPoint(0, 0)),
+                           dialog.SourceButton().size());
         QCOMPARE(dialog.ToolTip()->StemPoint(), CBalloonTip::StemPointFor(button));
         QVERIFY(!dialog.IsTimerActive(CScreenOCRDlg::TIMER_WELCOME_HINT));
     }
@@ -163,7 +164,9 @@ void TestBalloon::clipboardEntryNeedsAPicture()
     CScreenOCRDlg& dialog = fixture.Create();
     const auto clipboardEntryEnabled = [&] {
         bool enabled = true;
-        OnNextMenu([&](QMenu& menu) { enabled = FindAction(menu, Res::ID_SOURCE_CLIPBOARD)->isEnabled(); });
+        OnNextMenu([&](QMenu& menu) {
+            enabled = FindAction(menu, Res::ID_SOURCE_CLIPBOARD)->isEnabled();
+        });
         dialog.SourceButton().OnShowMenu();
         return enabled;
     };

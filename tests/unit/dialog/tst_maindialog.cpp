@@ -36,7 +36,8 @@ void TestMainDialog::showsTheDesignedWindow()
     const Vob::CDialogUnits units(dialog.font());
     QCOMPARE(dialog.size(), units.Size(109, 25));
     QCOMPARE(dialog.minimumSize(), dialog.maximumSize());
-    QVERIFY(!(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+    QVERIFY(
+        !(dialog.windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
     QVERIFY(!dialog.windowIcon().isNull());
     QVERIFY(dialog.WorkArea().isValid());
 }
@@ -47,9 +48,12 @@ void TestMainDialog::settingsAreReadAtStart_data()
     QTest::addColumn<bool>("showDialog");
     QTest::addColumn<bool>("showWelcome");
     QTest::newRow("first start") << QByteArray() << false << true;
-    QTest::newRow("both set") << QByteArray("[Settings]\nShowDialog=1\nShowWelcome=1\n") << true << true;
-    QTest::newRow("both off") << QByteArray("[Settings]\nShowDialog=0\nShowWelcome=0\n") << false << false;
-    QTest::newRow("any non-zero is on") << QByteArray("[Settings]\nShowDialog=-7\n") << true << true;
+    QTest::newRow("both set") << QByteArray("[Settings]\nShowDialog=1\nShowWelcome=1\n") << true
+                              << true;
+    QTest::newRow("both off") << QByteArray("[Settings]\nShowDialog=0\nShowWelcome=0\n") << false
+                              << false;
+    QTest::newRow("any non-zero is on")
+        << QByteArray("[Settings]\nShowDialog=-7\n") << true << true;
     QTest::newRow("garbage reads the defaults")
         << QByteArray("[Settings]\nShowDialog=on\nShowWelcome=99999999999\n") << false << true;
 }
@@ -63,8 +67,10 @@ void TestMainDialog::settingsAreReadAtStart()
     CScreenOCRDlg& dialog = fixture.Create();
     QCOMPARE(dialog.ShowDialogAfterScan(), showDialog);
     QCOMPARE(dialog.ShowWelcomeHint(), showWelcome);
-    QCOMPARE(FindAction(dialog.SystemMenu(), CScreenOCRDlg::IDM_SHOW_DIALOG)->isChecked(), showDialog);
-    QCOMPARE(FindAction(dialog.SystemMenu(), CScreenOCRDlg::IDM_SHOW_WELCOME)->isChecked(), showWelcome);
+    QCOMPARE(FindAction(dialog.SystemMenu(), CScreenOCRDlg::IDM_SHOW_DIALOG)->isChecked(),
+             showDialog);
+    QCOMPARE(FindAction(dialog.SystemMenu(), CScreenOCRDlg::IDM_SHOW_WELCOME)->isChecked(),
+             showWelcome);
 }
 
 void TestMainDialog::toggleWritesAtOnceAndMovesTheCheckMark_data()
@@ -72,8 +78,10 @@ void TestMainDialog::toggleWritesAtOnceAndMovesTheCheckMark_data()
     QTest::addColumn<int>("command");
     QTest::addColumn<QByteArray>("entry");
     QTest::addColumn<bool>("initially");
-    QTest::newRow("show dialog") << int(CScreenOCRDlg::IDM_SHOW_DIALOG) << QByteArray("ShowDialog") << false;
-    QTest::newRow("welcome hint") << int(CScreenOCRDlg::IDM_SHOW_WELCOME) << QByteArray("ShowWelcome") << true;
+    QTest::newRow("show dialog") << int(CScreenOCRDlg::IDM_SHOW_DIALOG) << QByteArray("ShowDialog")
+                                 << false;
+    QTest::newRow("welcome hint") << int(CScreenOCRDlg::IDM_SHOW_WELCOME)
+                                  << QByteArray("ShowWelcome") << true;
 }
 
 void TestMainDialog::toggleWritesAtOnceAndMovesTheCheckMark()
@@ -127,9 +135,10 @@ void TestMainDialog::sourceChoiceArmsItsTimer_data()
     QTest::addColumn<int>("timer"); // 0: none
     QTest::addColumn<bool>("hidden");
     QTest::newRow("main part") << 0 << int(CScreenOCRDlg::TIMER_START_SELECTION) << true;
-    QTest::newRow("select region") << int(Res::ID_SOURCE_REGION) << int(CScreenOCRDlg::TIMER_START_SELECTION) << true;
-    QTest::newRow("foreground window") << int(Res::ID_SOURCE_FOREGROUND)
-                                       << int(CScreenOCRDlg::TIMER_FOREGROUND_WINDOW) << true;
+    QTest::newRow("select region")
+        << int(Res::ID_SOURCE_REGION) << int(CScreenOCRDlg::TIMER_START_SELECTION) << true;
+    QTest::newRow("foreground window")
+        << int(Res::ID_SOURCE_FOREGROUND) << int(CScreenOCRDlg::TIMER_FOREGROUND_WINDOW) << true;
     QTest::newRow("clipboard without picture") << int(Res::ID_SOURCE_CLIPBOARD) << 0 << false;
 }
 
@@ -144,7 +153,8 @@ void TestMainDialog::sourceChoiceArmsItsTimer()
     dialog.SourceButton().m_nMenuResult = menuResult;
     dialog.OnOK();
     QCOMPARE(dialog.isHidden(), hidden);
-    for (int id : {int(CScreenOCRDlg::TIMER_START_SELECTION), int(CScreenOCRDlg::TIMER_FOREGROUND_WINDOW)})
+    for (int id :
+         {int(CScreenOCRDlg::TIMER_START_SELECTION), int(CScreenOCRDlg::TIMER_FOREGROUND_WINDOW)})
         QCOMPARE(dialog.IsTimerActive(id), id == timer);
 }
 

@@ -45,7 +45,8 @@ void TestProfile::storedValuesReadBack()
     file.close();
 
     const Vob::CProfile profile(path);
-    QCOMPARE(profile.GetProfileInt(QStringLiteral("Settings"), QStringLiteral("ShowDialog"), -1), expected);
+    QCOMPARE(profile.GetProfileInt(QStringLiteral("Settings"), QStringLiteral("ShowDialog"), -1),
+             expected);
 }
 
 void TestProfile::writesReachTheFileAtOnce()
@@ -71,7 +72,8 @@ void TestProfile::corruptFileReadsDefaults()
     file.close();
 
     const Vob::CProfile profile(path);
-    QCOMPARE(profile.GetProfileInt(QStringLiteral("Settings"), QStringLiteral("ShowWelcome"), 1), 1);
+    QCOMPARE(profile.GetProfileInt(QStringLiteral("Settings"), QStringLiteral("ShowWelcome"), 1),
+             1);
     QCOMPARE(profile.GetProfileInt(QStringLiteral("WindowPos"), QStringLiteral("Y"), -1), -1);
 }
 

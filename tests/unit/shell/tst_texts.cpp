@@ -57,24 +57,27 @@ void TestTexts::textsInBothLanguages_data()
     QTest::newRow("copied") << 0 << int(Res::IDS_TEXT_COPIED)
                             << "The text has been copied to the clipboard"
                             << "Der Text wurde in die Zwischenablage kopiert.";
-    QTest::newRow("image library") << 0 << int(Res::IDP_IMAGE_LIBRARY_FAILED)
-                                   << "The image library could not be initialized!"
-                                   << "Die Bildbibliothek konnte nicht initialisiert werden!";
+    QTest::newRow("image library")
+        << 0 << int(Res::IDP_IMAGE_LIBRARY_FAILED) << "The image library could not be initialized!"
+        << "Die Bildbibliothek konnte nicht initialisiert werden!";
     QTest::newRow("engine missing, two lines")
         << 0 << int(Res::IDP_ENGINE_MISSING)
         << "Quillion requires a complete installation of the Tesseract OCR engine!\nPlease "
            "install the packages tesseract-ocr-eng and tesseract-ocr-deu."
         << "Quillion benötigt eine komplette Installation der Tesseract OCR Engine!\nBitte "
            "installieren Sie die Pakete tesseract-ocr-eng und tesseract-ocr-deu.";
-    QTest::newRow("processing") << 0 << int(Res::IDS_PROCESSING) << "Processing..." << "OCR Erkennung...";
-    QTest::newRow("app name") << 0 << int(Res::IDS_APP_NAME) << "Quillion" << "Quillion";
+    QTest::newRow("processing") << 0 << int(Res::IDS_PROCESSING) << "Processing..."
+                                << "OCR Erkennung...";
+    QTest::newRow("app name") << 0 << int(Res::IDS_APP_NAME) << "Quillion"
+                              << "Quillion";
     QTest::newRow("menu region") << 1 << int(Res::ID_SOURCE_REGION) << "&Select Region..."
                                  << "&Bereich auswählen...";
     QTest::newRow("menu foreground") << 1 << int(Res::ID_SOURCE_FOREGROUND) << "&Foreground Window"
                                      << "&Fenster im Vordergrund";
     QTest::newRow("menu clipboard") << 1 << int(Res::ID_SOURCE_CLIPBOARD) << "Picture in &Clipboard"
                                     << "Bild aus &Zwischenablage";
-    QTest::newRow("button") << 2 << int(Res::IDOK) << "Select Region..." << "Bereich auswählen...";
+    QTest::newRow("button") << 2 << int(Res::IDOK) << "Select Region..."
+                            << "Bereich auswählen...";
 }
 
 void TestTexts::textsInBothLanguages()

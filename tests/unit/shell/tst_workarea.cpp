@@ -18,25 +18,29 @@ void TestWorkArea::fitRectIntoArea_data()
     QTest::addColumn<bool>("changed");
 
     const QRect area(0, 0, 1280, 770);
-    QTest::newRow("inside stays") << QRect(100, 100, 200, 60) << area << QRect(100, 100, 200, 60) << false;
+    QTest::newRow("inside stays") << QRect(100, 100, 200, 60) << area << QRect(100, 100, 200, 60)
+                                  << false;
     QTest::newRow("exactly the area") << area << area << area << false;
-    QTest::newRow("40 past the right edge") << QRect(1120, 100, 200, 60) << area
-                                            << QRect(1080, 100, 200, 60) << true;
-    QTest::newRow("past the bottom") << QRect(100, 750, 200, 60) << area << QRect(100, 710, 200, 60) << true;
-    QTest::newRow("left of the area") << QRect(-50, 100, 200, 60) << area << QRect(0, 100, 200, 60) << true;
-    QTest::newRow("above the area") << QRect(100, -30, 200, 60) << area << QRect(100, 0, 200, 60) << true;
-    QTest::newRow("taller than the area") << QRect(100, 300, 200, 900) << area
-                                          << QRect(100, 0, 200, 770) << true;
+    QTest::newRow("40 past the right edge")
+        << QRect(1120, 100, 200, 60) << area << QRect(1080, 100, 200, 60) << true;
+    QTest::newRow("past the bottom")
+        << QRect(100, 750, 200, 60) << area << QRect(100, 710, 200, 60) << true;
+    QTest::newRow("left of the area")
+        << QRect(-50, 100, 200, 60) << area << QRect(0, 100, 200, 60) << true;
+    QTest::newRow("above the area")
+        << QRect(100, -30, 200, 60) << area << QRect(100, 0, 200, 60) << true;
+    QTest::newRow("taller than the area")
+        << QRect(100, 300, 200, 900) << area << QRect(100, 0, 200, 770) << true;
     QTest::newRow("larger both ways") << QRect(-10, -10, 5000, 5000) << area << area << true;
-    QTest::newRow("off every screen") << QRect(5000, 5000, 200, 60) << area
-                                      << QRect(1080, 710, 200, 60) << true;
+    QTest::newRow("off every screen")
+        << QRect(5000, 5000, 200, 60) << area << QRect(1080, 710, 200, 60) << true;
     // A work area that does not begin at the origin (a panel on the left and on top).
     const QRect shifted(64, 32, 1216, 768);
-    QTest::newRow("shifted area, left of it") << QRect(10, 10, 200, 60) << shifted
-                                              << QRect(64, 32, 200, 60) << true;
-    QTest::newRow("second monitor on the left") << QRect(-1500, 200, 200, 60)
-                                                << QRect(-1920, 0, 1920, 1050)
-                                                << QRect(-1500, 200, 200, 60) << false;
+    QTest::newRow("shifted area, left of it")
+        << QRect(10, 10, 200, 60) << shifted << QRect(64, 32, 200, 60) << true;
+    QTest::newRow("second monitor on the left")
+        << QRect(-1500, 200, 200, 60) << QRect(-1920, 0, 1920, 1050) << QRect(-1500, 200, 200, 60)
+        << false;
 }
 
 void TestWorkArea::fitRectIntoArea()
