@@ -2,7 +2,6 @@
 
 #include "engine/InkMap.h"
 
-#include <QPainter>
 
 #include <algorithm>
 #include <array>
@@ -66,15 +65,7 @@ struct SBox
 
 QImage ToGrey(const QImage& image)
 {
-    if (!image.hasAlphaChannel())
-        return image.convertToFormat(QImage::Format_Grayscale8);
-    // Transparent pixels would turn black; a screenshot's see-through parts show a light ground.
-    QImage flat(image.size(), QImage::Format_RGB32);
-    flat.fill(Qt::white);
-    QPainter painter(&flat);
-    painter.drawImage(0, 0, image);
-    painter.end();
-    return flat.convertToFormat(QImage::Format_Grayscale8);
+    return OpaqueOnWhite(image).convertToFormat(QImage::Format_Grayscale8);
 }
 
 } // namespace

@@ -28,11 +28,12 @@ int Distance(QRgb a, QRgb b)
                      std::abs(qBlue(a) - qBlue(b))});
 }
 
-QImage Opaque(const QImage& image)
+} // namespace
+
+QImage OpaqueOnWhite(const QImage& image)
 {
     if (!image.hasAlphaChannel())
         return image.convertToFormat(QImage::Format_RGB32);
-    // Transparent parts of a screenshot show a light ground.
     QImage flat(image.size(), QImage::Format_RGB32);
     flat.fill(Qt::white);
     QPainter painter(&flat);
@@ -41,11 +42,9 @@ QImage Opaque(const QImage& image)
     return flat;
 }
 
-} // namespace
-
 QImage CInkMap::Build(const QImage& image) const
 {
-    const QImage rgb = Opaque(image);
+    const QImage rgb = OpaqueOnWhite(image);
     const int width = rgb.width(), height = rgb.height();
     if (width == 0 || height == 0)
         return {};

@@ -9,6 +9,10 @@ namespace Ocr {
 /// dark pane beside a light one) that no single decision for the whole picture can serve.
 /// Each pixel's ground is the nearest stretch of flat colour; its ink is how far its
 /// colour lies from that ground, stretched to full contrast per ground colour.
+/// The picture without transparency, see-through parts on white: a screenshot's
+/// transparent parts show a light ground, and would read as black.
+QImage OpaqueOnWhite(const QImage& image);
+
 class CInkMap
 {
 public:
