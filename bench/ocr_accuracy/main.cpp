@@ -8,26 +8,28 @@
 //                      [--text TEXT [--font F] [--size PX] [--dark] [--lang SET]]
 
 #include "BenchCase.h"
+#include "common/Reading.h"
 #include "engine/TesseractEngine.h"
 #include "recognition/Adapter.h"
 #include "recognition/Exceptions.h"
 
 #include <QCommandLineParser>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTextStream>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <ctime>
 #include <map>
 #include <memory>
-#include <unistd.h>
+
+using Bench::ReadWithCli;
+using Bench::SReading;
+using Bench::ReadWithEngine;
+using Bench::ThreadCpuMs;
 
 namespace {
 
@@ -47,15 +49,6 @@ QString ResidentMemory()
 qint64 KiB(const QString& vmRss)
 {
     return vmRss.section(u' ', 0, 0).toLongLong();
-}
-
-// Processor time of this thread: unlike the clock, it hardly moves when other programs
-// share the cores. The engine runs on this thread alone (OMP_THREAD_LIMIT=1).
-double ThreadCpuMs()
-{
-    timespec now{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
-    return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
 }
 
 struct SSummary
@@ -98,60 +91,11 @@ struct SSummary
     }
 };
 
-struct SReading
-{
-    QString strText;
-    double dMs = 0;
-    double dCpuMs = 0;
-    bool bOk = false;
-};
-
-SReading ReadWithEngine(Ocr::IEngine& engine, const QString& path)
-{
-    SReading reading;
-    QElapsedTimer timer;
-    timer.start();
-    const double cpuStart = ThreadCpuMs();
-    try {
-        reading.strText = RecognizeFile(engine, path);
-        reading.bOk = true;
-    } catch (const CEngineException& e) {
-        reading.strText = QStringLiteral("<engine error %1>").arg(quint32(e.Code()), 0, 16);
-    }
-    reading.dMs = double(timer.nsecsElapsed()) / 1e6;
-    reading.dCpuMs = ThreadCpuMs() - cpuStart;
-    return reading;
-}
-
-SReading ReadWithCli(const QString& path, const QString& languages)
-{
-    SReading reading;
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
-    process.setProcessEnvironment(environment);
-    QElapsedTimer timer;
-    timer.start();
-    process.start(QStringLiteral("tesseract"),
-                  {path, QStringLiteral("stdout"), QStringLiteral("-l"), languages});
-    process.waitForFinished(60'000);
-    reading.dMs = double(timer.nsecsElapsed()) / 1e6;
-    reading.bOk = process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0;
-    reading.strText = QString::fromUtf8(process.readAllStandardOutput());
-    return reading;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    // Like the program itself: OpenMP reads its limit only when the library loads.
-    if (!std::getenv("OMP_THREAD_LIMIT")) {
-        setenv("OMP_THREAD_LIMIT", "1", 1);
-        execv("/proc/self/exe", argv);
-    }
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    Bench::PrepareProcess(argv);
     QGuiApplication app(argc, argv);
 
     QCommandLineParser parser;

@@ -8,6 +8,7 @@
 
 #include "UiScenes.h"
 #include "UiScore.h"
+#include "common/Reading.h"
 #include "engine/TesseractEngine.h"
 #include "recognition/Adapter.h"
 #include "recognition/Exceptions.h"
@@ -15,9 +16,7 @@
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTemporaryDir>
@@ -27,46 +26,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
-#include <unistd.h>
+
+using Bench::ReadWithCli;
+using Bench::SReading;
+using Bench::ReadWithEngine;
 
 namespace {
-
-struct SReading
-{
-    QString strText;
-    double dMs = 0;
-};
-
-SReading ReadWithEngine(Ocr::IEngine& engine, const QString& path)
-{
-    SReading reading;
-    QElapsedTimer timer;
-    timer.start();
-    try {
-        reading.strText = RecognizeFile(engine, path);
-    } catch (const CEngineException& e) {
-        reading.strText = QStringLiteral("<engine error %1>").arg(quint32(e.Code()), 0, 16);
-    }
-    reading.dMs = double(timer.nsecsElapsed()) / 1e6;
-    return reading;
-}
-
-SReading ReadWithCli(const QString& path)
-{
-    SReading reading;
-    QProcess process;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("OMP_THREAD_LIMIT"), QStringLiteral("1"));
-    process.setProcessEnvironment(environment);
-    QElapsedTimer timer;
-    timer.start();
-    process.start(QStringLiteral("tesseract"),
-                  {path, QStringLiteral("stdout"), QStringLiteral("-l"), QStringLiteral("eng")});
-    process.waitForFinished(60'000);
-    reading.dMs = double(timer.nsecsElapsed()) / 1e6;
-    reading.strText = QString::fromUtf8(process.readAllStandardOutput());
-    return reading;
-}
 
 struct STally
 {
@@ -126,13 +91,7 @@ void QuietHandler(QtMsgType type, const QMessageLogContext&, const QString& mess
 
 int main(int argc, char** argv)
 {
-    // Like the program itself: OpenMP reads its limit only when the library loads.
-    if (!std::getenv("OMP_THREAD_LIMIT")) {
-        setenv("OMP_THREAD_LIMIT", "1", 1);
-        execv("/proc/self/exe", argv);
-    }
-    if (!std::getenv("QT_QPA_PLATFORM"))
-        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    Bench::PrepareProcess(argv);
     qInstallMessageHandler(QuietHandler);
     QApplication app(argc, argv);
     QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
@@ -213,7 +172,7 @@ int main(int argc, char** argv)
             SReading cli;
             double bagCli = 0;
             if (runCli) {
-                cli = ReadWithCli(path);
+                cli = ReadWithCli(path, QStringLiteral("eng"));
                 bagCli = Bench::BagErrorRate(expected, cli.strText);
             }
             scenes[c.strScene].Add(bag, ordered, bagCli, read.dMs, cli.dMs);
