@@ -2,103 +2,15 @@
 # Time from the mouse release that ends a selection to the text on the clipboard, for a
 # paragraph of five lines, against the pipeline a user would script for the same region:
 #   import -window root -crop WxH+X+Y png:- | tesseract stdin stdout | xclip -selection clipboard
-# Both run on the same private Xvfb display with openbox, one after the other, RUNS times.
+# Both run on the same private Xvfb display with openbox (the test suite's), one after the
+# other, RUNS times.
 # Usage: bench/latency/run.sh <path to the quillion binary> [runs]
 set -u
-bin=$(realpath "${1:?usage: run.sh <quillion binary> [runs]}")
-runs=${2:-7}
-for tool in Xvfb openbox xdotool xclip xprop xwininfo display import convert tesseract; do
+here=$(cd "$(dirname "$0")" && pwd)
+QUILLION_BIN=$(realpath "${1:?usage: run.sh <quillion binary> [runs]}")
+RUNS=${2:-7}
+for tool in display import convert tesseract; do
   command -v "$tool" >/dev/null || { echo "missing tool: $tool" >&2; exit 1; }
 done
-
-work=$(mktemp -d /tmp/quillion-latency.XXXXXX)
-cleanup() {
-  [ -n "${qpid:-}" ] && kill "$qpid" 2>/dev/null
-  [ -n "${view_pid:-}" ] && kill "$view_pid" 2>/dev/null
-  [ -n "${wm_pid:-}" ] && kill "$wm_pid" 2>/dev/null
-  [ -n "${xvfb_pid:-}" ] && kill "$xvfb_pid" 2>/dev/null
-  wait 2>/dev/null
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
-exec 3>"$work/display"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb_pid=$!
-exec 3>&-
-for _ in $(seq 1 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-export DISPLAY=":$(head -n1 "$work/display")"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_RUNTIME_DIR="$work/run"
-export OMP_THREAD_LIMIT=1
-mkdir -p "$XDG_CONFIG_HOME/Brantwick" "$XDG_RUNTIME_DIR" && chmod 700 "$XDG_RUNTIME_DIR"
-unset QT_QPA_PLATFORM QT_SCALE_FACTOR
-openbox --sm-disable >/dev/null 2>&1 &
-wm_pid=$!
-sleep 1
-
-now_ms() { date +%s%3N; }
-clip() { timeout 5 xclip -o -selection clipboard 2>/dev/null; }
-# wait_text: waits until the clipboard holds the paragraph's first line.
-wait_text() {
-  for _ in $(seq 1 3000); do
-    clip | grep -qF "Quillion reads" && return 0
-    sleep 0.005
-  done
-  return 1
-}
-window_named() {
-  for _ in $(seq 1 100); do
-    xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | head -n1 | grep . && return 0
-    sleep 0.1
-  done
-  return 1
-}
-median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : int((a[NR / 2] + a[NR / 2 + 1]) / 2)}'; }
-
-convert -size 620x170 xc:white -font DejaVu-Sans -pointsize 18 -fill black -annotate +10+28 \
-  $'Quillion reads a piece of the screen and\nputs the text it finds on the clipboard.\nDrag a rectangle over a window, pick the\nwindow in front, or a picture you copied.\nThe text is ready to paste a moment later.' \
-  "$work/paragraph.png"
-display -borderwidth 0 -geometry +200+200 -title paragraph "$work/paragraph.png" &
-view_pid=$!
-view=$(window_named paragraph) || { echo "the paragraph did not show" >&2; exit 1; }
-read -r px py < <(xwininfo -id "$view" | awk '/Absolute upper-left X/{x=$4}/Absolute upper-left Y/{y=$4}END{print x, y}')
-w=620 h=170
-
-printf '[Settings]\nShowDialog=0\nShowWelcome=0\n[WindowPos]\nX=20\nY=20\n' >"$XDG_CONFIG_HOME/Brantwick/Quillion.conf"
-"$bin" >"$work/quillion.out" 2>&1 &
-qpid=$!
-dialog=$(window_named Quillion) || { echo "Quillion did not start" >&2; exit 1; }
-sleep 1
-
-: >"$work/quillion.ms"
-: >"$work/pipeline.ms"
-for run in $(seq 1 "$runs"); do
-  printf 'none' | xclip -selection clipboard -i
-  xdotool windowactivate --sync "$dialog" key --clearmodifiers Down
-  sleep 0.4
-  xdotool key --clearmodifiers s
-  sleep 1.2
-  xdotool mousemove "$px" "$py" mousedown 1 mousemove $((px + w / 2)) $((py + h / 2)) \
-    mousemove $((px + w)) $((py + h))
-  sleep 0.2
-  start=$(now_ms)
-  xdotool mouseup 1
-  wait_text || { echo "run $run: no text from Quillion" >&2; exit 1; }
-  echo $(($(now_ms) - start)) >>"$work/quillion.ms"
-  sleep 0.5
-
-  printf 'none' | xclip -selection clipboard -i
-  start=$(now_ms)
-  import -window root -crop "${w}x${h}+${px}+${py}" png:- | tesseract stdin stdout 2>/dev/null |
-    xclip -selection clipboard
-  wait_text || { echo "run $run: no text from the pipeline" >&2; exit 1; }
-  echo $(($(now_ms) - start)) >>"$work/pipeline.ms"
-done
-
-q=$(median <"$work/quillion.ms")
-p=$(median <"$work/pipeline.ms")
-echo "runs: $runs, region ${w}x${h}, five lines"
-echo "quillion  (release -> clipboard), ms: $(tr '\n' ' ' <"$work/quillion.ms")median $q"
-echo "pipeline  (import | tesseract | xclip), ms: $(tr '\n' ' ' <"$work/pipeline.ms")median $p"
-awk -v q="$q" -v p="$p" 'BEGIN {printf "ratio quillion / pipeline: %.2f (target <= 0.40)\n", q / p}'
-echo "text: $(clip | head -n 5 | tr '\n' '|')"
+export QUILLION_BIN RUNS QUILLION_SCREEN=1280x800x24
+exec "$here/../../tests/x11/with-display.sh" "$here/measure.sh"
