@@ -1,18 +1,59 @@
 #include "app/ScreenOCRApp.h"
 
 #include "engine/TesseractEngine.h"
-#include "platform/DesktopWindows.h"
 #include "recognition/ClipboardKeeper.h"
+#include "vob/CommandChannel.h"
 #include "vob/MessageBox.h"
 #include "vob/Profile.h"
 #include "vob/SingleInstance.h"
 
+#include <QElapsedTimer>
 #include <QImageWriter>
 #include <QLocale>
+#include <QThread>
 #include <QTimer>
 
-CScreenOCRApp::CScreenOCRApp(int& argc, char** argv)
-    : QApplication(argc, argv), m_language(Res::ChooseLanguage(QLocale::system()))
+#include <cstdio>
+
+namespace {
+
+Vob::ScanSource SourceOfCommand(int commandId)
+{
+    switch (commandId) {
+    case Res::ID_SOURCE_FOREGROUND:
+        return Vob::ScanSource::Window;
+    case Res::ID_SOURCE_CLIPBOARD:
+        return Vob::ScanSource::Clipboard;
+    default:
+        return Vob::ScanSource::Region;
+    }
+}
+
+int CommandOfSource(Vob::ScanSource source)
+{
+    switch (source) {
+    case Vob::ScanSource::Window:
+        return Res::ID_SOURCE_FOREGROUND;
+    case Vob::ScanSource::Clipboard:
+        return Res::ID_SOURCE_CLIPBOARD;
+    case Vob::ScanSource::Region:
+        break;
+    }
+    return Res::ID_SOURCE_REGION;
+}
+
+void PrintLine(std::FILE* stream, const QString& text)
+{
+    const QByteArray bytes = text.toUtf8() + '\n';
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    std::fflush(stream);
+}
+
+} // namespace
+
+CScreenOCRApp::CScreenOCRApp(int& argc, char** argv, const SCommandLine& command)
+    : QApplication(argc, argv), m_command(command),
+      m_language(Res::ChooseLanguage(QLocale::system()))
 {
     setOrganizationName(QStringLiteral("Brantwick"));
     setApplicationName(QStringLiteral("Quillion"));
@@ -36,12 +77,16 @@ bool CScreenOCRApp::InitInstance()
     // The guard's lock marks this process as the running instance until the process ends.
     static Vob::CSingleInstance s_singleInstance;
     if (!s_singleInstance.IsFirstInstance()) {
-        // Before anything is loaded or read: hand over to the running instance, silently.
-        const Platform::WindowId window = Vob::CSingleInstance::GetRunningWindow();
-        if (window != 0 && Platform::WindowExists(window))
-            Platform::ActivateWindow(window);
-        return false;
+        // Before anything is loaded or read: hand over to the running instance.
+        if (const std::optional<int> exitCode = HandOver(s_singleInstance)) {
+            m_nExitCode = *exitCode;
+            return false;
+        }
     }
+    // A command that cannot run says so in its exit code.
+    m_nExitCode = m_command.print ? EXIT_NO_TEXT : EXIT_DELIVERED;
+    // At once, so that later starts find us even while a start-up message is shown.
+    ListenForLaterStarts();
 
     if (!QImageWriter::supportedMimeTypes().contains("image/tiff")) {
         Vob::MessageBox(nullptr, Res::LoadString(Res::IDP_IMAGE_LIBRARY_FAILED),
@@ -59,10 +104,123 @@ bool CScreenOCRApp::InitInstance()
     m_pProfile = std::make_unique<Vob::CProfile>(organizationName(), applicationName());
 
     connect(&m_dlg, &QDialog::finished, this, &CScreenOCRApp::OnDialogEnded);
+    connect(&m_dlg, &CScreenOCRDlg::ScanFinished, this, &CScreenOCRApp::OnScanFinished);
     if (!m_dlg.Create(*m_pProfile, *m_pEngine))
         return false;
-    s_singleInstance.PublishWindow(static_cast<std::uint32_t>(m_dlg.winId()));
+    m_bDialogReady = true;
+    if (m_command.source != 0) {
+        m_bOwnScanRunning = true;
+        m_dlg.RunSource(m_command.source);
+    }
     return true;
+}
+
+void CScreenOCRApp::ListenForLaterStarts()
+{
+    m_pServer = std::make_unique<Vob::CCommandServer>();
+    connect(m_pServer.get(), &Vob::CCommandServer::RequestReceived, this, &CScreenOCRApp::OnRequest);
+    // Without the channel the program still works; later starts then find nobody.
+    if (!m_pServer->Listen(Vob::CSingleInstance::ChannelPath()))
+        std::fprintf(stderr, "quillion: the command channel is not available: %s\n",
+                     qPrintable(m_pServer->ErrorString()));
+}
+
+std::optional<int> CScreenOCRApp::HandOver(Vob::CSingleInstance& guard)
+{
+    const QString path = Vob::CSingleInstance::ChannelPath();
+    const QByteArray request =
+        m_command.source != 0
+            ? Vob::CCommandMessage::EncodeScan(SourceOfCommand(m_command.source), m_command.print)
+            : Vob::CCommandMessage::EncodeActivate(qgetenv("XDG_ACTIVATION_TOKEN"));
+    // A plain start ends silently whatever happens, as it always did; a command says why
+    // it could not be done.
+    const bool plain = m_command.source == 0;
+    const auto failed = [&](int textId) {
+        if (plain)
+            return 0;
+        PrintLine(stderr, Res::LoadString(textId));
+        return int(EXIT_NO_TEXT);
+    };
+
+    Vob::CCommandClient client;
+    QElapsedTimer waited;
+    waited.start();
+    // The first instance may still be starting, or a killed one may have left its socket.
+    while (!client.Connect(path)) {
+        if (guard.IsFirstInstance())
+            return std::nullopt;
+        if (waited.elapsed() > kHandOverTimeoutMs)
+            return failed(Res::IDS_CMD_NO_ANSWER);
+        QThread::msleep(25);
+    }
+    if (!client.Send(request))
+        return failed(Res::IDS_CMD_NO_ANSWER);
+    const std::optional<Vob::SMessage> answer = client.Receive(kAnswerTimeoutMs);
+    if (!answer)
+        return failed(Res::IDS_CMD_NO_ANSWER);
+    if (answer->kind == Vob::MessageKind::Busy)
+        return failed(Res::IDS_CMD_BUSY);
+    if (answer->kind != Vob::MessageKind::Accepted)
+        return failed(Res::IDS_CMD_NO_ANSWER);
+    if (!m_command.print)
+        return int(EXIT_DELIVERED);
+
+    const std::optional<Vob::SMessage> result = client.Receive(-1);
+    if (!result || (result->kind != Vob::MessageKind::Text && result->kind != Vob::MessageKind::NoText)) {
+        PrintLine(stderr, Res::LoadString(Res::IDS_CMD_ENDED_EARLY));
+        return int(EXIT_NO_TEXT);
+    }
+    if (result->kind == Vob::MessageKind::NoText)
+        return int(EXIT_NO_TEXT);
+    PrintLine(stdout, QString::fromUtf8(result->payload));
+    return int(EXIT_DELIVERED);
+}
+
+void CScreenOCRApp::OnRequest(const Vob::SRequest& request, Vob::CCommandConnection* connection)
+{
+    if (request.kind == Vob::MessageKind::Activate) {
+        // Never busy: bringing forward is what a plain second start has always done, also
+        // over an open dialog or a start-up message.
+        m_dlg.BringToFront(request.activationToken);
+        connection->Answer(Vob::MessageKind::Accepted);
+        connection->Close();
+        return;
+    }
+    // Requests are not queued: a modal loop may last as long as the user likes.
+    if (!m_bDialogReady || m_bOwnScanRunning || m_dlg.IsBusy()) {
+        connection->Answer(Vob::MessageKind::Busy);
+        connection->Close();
+        return;
+    }
+    connection->Answer(Vob::MessageKind::Accepted);
+    if (request.print)
+        m_pPrintConnection = connection;
+    else
+        connection->Close();
+    m_dlg.RunSource(CommandOfSource(request.source));
+}
+
+void CScreenOCRApp::OnScanFinished(const QString& text)
+{
+    if (m_pPrintConnection) {
+        if (text.isEmpty())
+            m_pPrintConnection->Answer(Vob::MessageKind::NoText);
+        else
+            m_pPrintConnection->Answer(Vob::MessageKind::Text, text.toUtf8());
+        m_pPrintConnection->Close();
+        m_pPrintConnection = nullptr;
+    }
+    if (!m_bOwnScanRunning)
+        return;
+    m_bOwnScanRunning = false;
+    if (m_command.print) {
+        // A script's one-off scan: the text goes to standard output and the program ends
+        // like a normal exit (the clipboard is still handed on).
+        if (!text.isEmpty())
+            PrintLine(stdout, text);
+        m_nExitCode = text.isEmpty() ? EXIT_NO_TEXT : EXIT_DELIVERED;
+        m_dlg.done(QDialog::Rejected);
+    }
 }
 
 void CScreenOCRApp::OnDialogEnded()
@@ -77,6 +235,8 @@ void CScreenOCRApp::OnDialogEnded()
 
 int CScreenOCRApp::ExitInstance()
 {
+    // Later starts from here on find nobody and wait for the next first instance.
+    m_pServer.reset();
     // Without a clipboard manager X11 would drop the last recognised text with this process.
     CClipboardKeeper().KeepAfterExit();
     if (m_spEngineDocument) {
@@ -84,7 +244,7 @@ int CScreenOCRApp::ExitInstance()
         m_spEngineDocument = nullptr;
         document->Release();
     }
-    return 0;
+    return m_nExitCode;
 }
 
 int CScreenOCRApp::Run()

@@ -1,27 +1,35 @@
 #pragma once
 
+#include "app/CommandLine.h"
 #include "control/ScreenOCRDlg.h"
 #include "res/Texts.h"
+#include "vob/CommandMessage.h"
 
 #include <QApplication>
+#include <QPointer>
 
 #include <memory>
+#include <optional>
 
 namespace Ocr {
 class IDocument;
 class CTesseractEngine;
 } // namespace Ocr
 namespace Vob {
+class CCommandConnection;
+class CCommandServer;
 class CProfile;
-}
+class CSingleInstance;
+} // namespace Vob
 
 /// The application: checks what the program needs at start, shows the main dialog and
-/// releases everything once the dialog has ended.
+/// releases everything once the dialog has ended. The first instance serves the command
+/// channel; a later start hands its command line over to it and ends.
 class CScreenOCRApp : public QApplication
 {
     Q_OBJECT
 public:
-    CScreenOCRApp(int& argc, char** argv);
+    CScreenOCRApp(int& argc, char** argv, const SCommandLine& command = {});
     ~CScreenOCRApp() override;
 
     /// The start-up steps; false ends the program (after ExitInstance).
@@ -34,12 +42,30 @@ public:
     /// The language set that the engine reads for the user's interface language.
     static QString EngineLanguages(Res::Language language);
 
+    /// Time a later start keeps trying to reach a first instance that is still starting.
+    static constexpr int kHandOverTimeoutMs = 10000;
+    /// Time a later start waits for the running instance to take its request.
+    static constexpr int kAnswerTimeoutMs = 20000;
+
 private:
     void OnDialogEnded();
+    /// Gives this start's command to the running instance; nothing when that instance
+    /// went away meanwhile and this start is the first one now. Else the exit code.
+    std::optional<int> HandOver(Vob::CSingleInstance& guard);
+    void ListenForLaterStarts();
+    void OnRequest(const Vob::SRequest& request, Vob::CCommandConnection* connection);
+    void OnScanFinished(const QString& text);
 
+    SCommandLine m_command;
     Res::Language m_language;
     CScreenOCRDlg m_dlg;
     std::unique_ptr<Ocr::CTesseractEngine> m_pEngine;
     Ocr::IDocument* m_spEngineDocument = nullptr;
     std::unique_ptr<Vob::CProfile> m_pProfile;
+    std::unique_ptr<Vob::CCommandServer> m_pServer;
+    /// The later start that waits for the text of the running scan.
+    QPointer<Vob::CCommandConnection> m_pPrintConnection;
+    bool m_bDialogReady = false;
+    bool m_bOwnScanRunning = false;
+    int m_nExitCode = 0;
 };

@@ -1,5 +1,8 @@
+#include "app/CommandLine.h"
 #include "app/ScreenOCRApp.h"
 #include "platform/Display.h"
+
+#include <QFile>
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +19,13 @@ int main(int argc, char** argv)
         // Without re-execution the program still works, only slower.
     }
 
+    QStringList arguments;
+    for (int i = 0; i < argc; ++i)
+        arguments.append(QFile::decodeName(argv[i]));
+    const SCommandLine command = ParseCommandLine(arguments);
+    if (command.action != SCommandLine::Action::Run)
+        return AnswerOnTerminal(argc, argv);
+
     QByteArray display;
     if (!Platform::CanOpenDisplay(&display)) {
         std::fprintf(stderr, "quillion: cannot connect to the X display \"%s\"%s\n",
@@ -23,6 +33,6 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    CScreenOCRApp app(argc, argv);
+    CScreenOCRApp app(argc, argv, command);
     return app.Run();
 }

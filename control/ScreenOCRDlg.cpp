@@ -5,6 +5,7 @@
 #include "control/BalloonTip.h"
 #include "control/MenuButton.h"
 #include "control/WorkArea.h"
+#include "platform/DesktopWindows.h"
 #include "res/Texts.h"
 #include "vob/DialogUnits.h"
 #include "vob/Profile.h"
@@ -137,7 +138,18 @@ void CScreenOCRDlg::OnDestroy()
 
 void CScreenOCRDlg::OnOK()
 {
-    switch (m_btnSource->m_nMenuResult) {
+    RunSource(m_btnSource->m_nMenuResult);
+}
+
+void CScreenOCRDlg::RunSource(int commandId)
+{
+    if (m_bScanRunning)
+        return;
+    m_bScanRunning = true;
+    m_strDelivered.clear();
+    // A scan under way makes the welcome hint pointless.
+    KillTimer(TIMER_WELCOME_HINT);
+    switch (commandId) {
     case Res::ID_SOURCE_FOREGROUND:
         hide();
         SetTimer(TIMER_FOREGROUND_WINDOW, 500);
@@ -149,6 +161,46 @@ void CScreenOCRDlg::OnOK()
         hide();
         SetTimer(TIMER_START_SELECTION, 500);
         break;
+    }
+}
+
+void CScreenOCRDlg::FinishScan()
+{
+    if (!m_bScanRunning)
+        return;
+    m_bScanRunning = false;
+    emit ScanFinished(m_strDelivered);
+}
+
+bool CScreenOCRDlg::IsBusy() const
+{
+    return m_bScanRunning || QApplication::activeModalWidget() != nullptr ||
+           QApplication::activePopupWidget() != nullptr;
+}
+
+void CScreenOCRDlg::BringToFront(const QByteArray& activationToken)
+{
+    Q_UNUSED(activationToken);
+    QWidget* modal = QApplication::activeModalWidget();
+    if (!m_pProfile) {
+        // Still starting: only a start-up message can be there to come forward.
+        if (modal) {
+            modal->raise();
+            modal->activateWindow();
+        }
+        return;
+    }
+    if (isHidden())
+        return; // a selection or a recognition run is under way; it shows the dialog again
+    if (isMinimized())
+        showNormal();
+    // Asked of the window manager as a pager would ask: a program's own request to take
+    // the focus is refused by focus-stealing prevention. A modal window of ours then gets
+    // the focus from the window manager, as its transient.
+    if (!Platform::ActivateWindow(static_cast<Platform::WindowId>(winId()))) {
+        QWidget* target = modal ? modal : this;
+        target->raise();
+        target->activateWindow();
     }
 }
 

@@ -53,6 +53,13 @@ public:
     void DestroyWindow();
 
     void OnOK();
+    /// Runs a source as if chosen on the button (Res::ID_SOURCE_*); ScanFinished tells
+    /// when it has ended, whatever the outcome.
+    void RunSource(int commandId);
+    /// True while a scan runs or a modal window or menu of the program is open.
+    bool IsBusy() const;
+    /// Brings the dialog (or its open modal window) to the front, restored if minimised.
+    void BringToFront(const QByteArray& activationToken = {});
     void OnTimer(int nIDEvent);
     void OnSysCommand(int nID);
     void StartSelection();
@@ -80,6 +87,11 @@ public:
     bool ShowDialogAfterScan() const { return m_bShowDialog; }
     bool ShowWelcomeHint() const { return m_bShowWelcome; }
 
+signals:
+    /// A scan started by RunSource has ended; text is what went to the clipboard, empty
+    /// when nothing did (cancelled, no text found, failed).
+    void ScanFinished(const QString& text);
+
 protected:
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -95,6 +107,8 @@ private:
     void OnForegroundWindow();
     void OnClipboardSource();
     void OnDestroy();
+    /// Ends the scan that RunSource started; nothing when none runs.
+    void FinishScan();
     void ToggleSetting(bool& flag, int commandId, const QString& valueName);
     /// Shows the dialog again and gives it the focus, as after a cancelled selection.
     void ShowAndFocus();
@@ -114,5 +128,7 @@ private:
     bool m_bShowDialog = false;
     bool m_bShowWelcome = true;
     bool m_bRefitAfterShow = false;
+    bool m_bScanRunning = false;
+    QString m_strDelivered; // what the last recognition run put on the clipboard
     std::array<QBasicTimer, 4> m_timers;
 };

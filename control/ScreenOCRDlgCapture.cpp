@@ -21,6 +21,7 @@ void CScreenOCRDlg::StartSelection()
         m_imgSnapshot = QImage();
         ShowAndFocus();
         m_wndCapture.DestroyWindow();
+        FinishScan();
     }
 }
 
@@ -29,6 +30,7 @@ void CScreenOCRDlg::OnCaptureDone()
     ShowAndFocus();
     m_wndCapture.DestroyWindow();
     m_imgSnapshot = QImage();
+    FinishScan();
 }
 
 void CScreenOCRDlg::OnCaptureRegion(std::uint32_t wParam, std::uint32_t lParam)
@@ -50,14 +52,17 @@ void CScreenOCRDlg::OnCaptureRegion(std::uint32_t wParam, std::uint32_t lParam)
         const QRect region = Capture::UnpackRegion(wParam, lParam);
         cut = Capture::CutRegion(snapshot, region);
     }
-    if (cut.isNull())
+    if (cut.isNull()) {
+        FinishScan();
         return;
+    }
     // QUILLION_DEBUG_SAVE_CAPTURE=<file> keeps the cut picture as PNG, for the tests that
     // check its pixels and size.
     const QString debugFile = qEnvironmentVariable("QUILLION_DEBUG_SAVE_CAPTURE");
     if (!debugFile.isEmpty())
         cut.save(debugFile, "PNG");
     ScanBitmap(cut);
+    FinishScan();
 }
 
 void CScreenOCRDlg::OnForegroundWindow()
@@ -65,6 +70,7 @@ void CScreenOCRDlg::OnForegroundWindow()
     const Platform::WindowId window = Platform::ActiveWindow();
     if (window == 0 || window == static_cast<Platform::WindowId>(winId())) {
         ShowAndFocus();
+        FinishScan();
         return;
     }
     const std::optional<QRect> frame = Platform::WindowFrameRect(window);
@@ -73,6 +79,7 @@ void CScreenOCRDlg::OnForegroundWindow()
         frame ? Capture::ForegroundRegion(*frame, workArea) : std::nullopt;
     if (!region) {
         ShowAndFocus();
+        FinishScan();
         return;
     }
     const auto params =
@@ -84,7 +91,7 @@ void CScreenOCRDlg::OnForegroundWindow()
 void CScreenOCRDlg::OnClipboardSource()
 {
     const QImage image = QGuiApplication::clipboard()->image();
-    if (image.isNull())
-        return;
-    ScanBitmap(image);
+    if (!image.isNull())
+        ScanBitmap(image);
+    FinishScan();
 }

@@ -133,6 +133,7 @@ void CScreenOCRDlg::ScanBitmap(const QImage& bitmap)
 
         if (deliver && !text.isEmpty()) {
             DeliverText(text);
+            m_strDelivered = text;
             ShowHint(Res::LoadString(Res::IDS_TEXT_COPIED));
         } else {
             EmptyClipboard();

@@ -43,6 +43,37 @@ constexpr std::array kStrings{
           QT_TRANSLATE_NOOP("StringTable",
                             "The temporary file could not be created in the folder\n%1\n%2")},
     Entry{IDS_APP_NAME, QT_TRANSLATE_NOOP("StringTable", "Quillion")},
+    Entry{IDS_CMD_DESCRIPTION,
+          QT_TRANSLATE_NOOP("StringTable", "Turns a piece of the screen into text on the clipboard. "
+                                           "With a source option the scan starts at once, in the "
+                                           "running Quillion when there is one.")},
+    Entry{IDS_CMD_USAGE, QT_TRANSLATE_NOOP("StringTable", "Usage: %1 [options]")},
+    Entry{IDS_CMD_OPTIONS, QT_TRANSLATE_NOOP("StringTable", "Options:")},
+    Entry{IDS_CMD_REGION,
+          QT_TRANSLATE_NOOP("StringTable", "Select a region of the screen and read it.")},
+    Entry{IDS_CMD_WINDOW, QT_TRANSLATE_NOOP("StringTable", "Read the foreground window.")},
+    Entry{IDS_CMD_CLIPBOARD, QT_TRANSLATE_NOOP("StringTable", "Read the picture on the clipboard.")},
+    Entry{IDS_CMD_PRINT,
+          QT_TRANSLATE_NOOP("StringTable", "Wait until the scan has ended and also write its text "
+                                           "to standard output.")},
+    Entry{IDS_CMD_HELP, QT_TRANSLATE_NOOP("StringTable", "Show this help and exit.")},
+    Entry{IDS_CMD_VERSION, QT_TRANSLATE_NOOP("StringTable", "Show the version and exit.")},
+    Entry{IDS_CMD_UNKNOWN_OPTION, QT_TRANSLATE_NOOP("StringTable", "Unknown option: %1")},
+    Entry{IDS_CMD_ONE_SOURCE,
+          QT_TRANSLATE_NOOP("StringTable", "Choose only one of --region, --window and --clipboard.")},
+    Entry{IDS_CMD_PRINT_NEEDS_SOURCE,
+          QT_TRANSLATE_NOOP("StringTable", "--print needs --region, --window or --clipboard.")},
+    Entry{IDS_CMD_UNEXPECTED_ARGUMENT, QT_TRANSLATE_NOOP("StringTable", "Unexpected argument: %1")},
+    Entry{IDS_CMD_BUSY,
+          QT_TRANSLATE_NOOP("StringTable", "Quillion is busy with a scan or a dialog. Try again "
+                                           "when it has finished.")},
+    Entry{IDS_CMD_NO_ANSWER, QT_TRANSLATE_NOOP("StringTable", "The running Quillion does not answer.")},
+    Entry{IDS_CMD_ENDED_EARLY,
+          QT_TRANSLATE_NOOP("StringTable", "The running Quillion ended before the scan was finished.")},
+    Entry{IDS_CMD_EXIT_CODES,
+          QT_TRANSLATE_NOOP("StringTable", "Exit status with --print: 0 when text was delivered, 1 "
+                                           "when none was found or the selection was cancelled, 2 "
+                                           "on wrong usage.")},
 };
 
 struct ControlEntry

@@ -62,6 +62,74 @@ nicht angelegt werden.
         <source>Quillion</source>
         <translation>Quillion</translation>
     </message>
+    <message>
+        <source>Turns a piece of the screen into text on the clipboard. With a source option the scan starts at once, in the running Quillion when there is one.</source>
+        <translation>Übernimmt einen Bereich des Bildschirms als Text in die Zwischenablage. Mit einer Quellen-Option beginnt die Erkennung sofort, im laufenden Quillion, wenn es eines gibt.</translation>
+    </message>
+    <message>
+        <source>Usage: %1 [options]</source>
+        <translation>Aufruf: %1 [Optionen]</translation>
+    </message>
+    <message>
+        <source>Options:</source>
+        <translation>Optionen:</translation>
+    </message>
+    <message>
+        <source>Select a region of the screen and read it.</source>
+        <translation>Einen Bereich des Bildschirms auswählen und lesen.</translation>
+    </message>
+    <message>
+        <source>Read the foreground window.</source>
+        <translation>Das Vordergrundfenster lesen.</translation>
+    </message>
+    <message>
+        <source>Read the picture on the clipboard.</source>
+        <translation>Das Bild in der Zwischenablage lesen.</translation>
+    </message>
+    <message>
+        <source>Wait until the scan has ended and also write its text to standard output.</source>
+        <translation>Auf das Ende der Erkennung warten und ihren Text auch auf die Standardausgabe schreiben.</translation>
+    </message>
+    <message>
+        <source>Show this help and exit.</source>
+        <translation>Diese Hilfe anzeigen und beenden.</translation>
+    </message>
+    <message>
+        <source>Show the version and exit.</source>
+        <translation>Die Version anzeigen und beenden.</translation>
+    </message>
+    <message>
+        <source>Unknown option: %1</source>
+        <translation>Unbekannte Option: %1</translation>
+    </message>
+    <message>
+        <source>Choose only one of --region, --window and --clipboard.</source>
+        <translation>Bitte nur eine von --region, --window und --clipboard wählen.</translation>
+    </message>
+    <message>
+        <source>--print needs --region, --window or --clipboard.</source>
+        <translation>--print braucht --region, --window oder --clipboard.</translation>
+    </message>
+    <message>
+        <source>Unexpected argument: %1</source>
+        <translation>Unerwartetes Argument: %1</translation>
+    </message>
+    <message>
+        <source>Quillion is busy with a scan or a dialog. Try again when it has finished.</source>
+        <translation>Quillion ist mit einer Erkennung oder einem Dialog beschäftigt. Bitte versuchen Sie es danach noch einmal.</translation>
+    </message>
+    <message>
+        <source>The running Quillion does not answer.</source>
+        <translation>Das laufende Quillion antwortet nicht.</translation>
+    </message>
+    <message>
+        <source>The running Quillion ended before the scan was finished.</source>
+        <translation>Das laufende Quillion wurde vor dem Ende der Erkennung beendet.</translation>
+    </message>
+    <message>
+        <source>Exit status with --print: 0 when text was delivered, 1 when none was found or the selection was cancelled, 2 on wrong usage.</source>
+        <translation>Rückgabewert mit --print: 0, wenn Text übergeben wurde, 1, wenn keiner gefunden oder die Auswahl abgebrochen wurde, 2 bei falschem Aufruf.</translation>
+    </message>
 </context>
 <context>
     <name>Dialog</name>

@@ -87,7 +87,6 @@ CSingleInstance::CSingleInstance() = default;
 
 CSingleInstance::~CSingleInstance()
 {
-    CloseFile(m_hMapping);
     CloseFile(m_hMutex);
 }
 
@@ -103,9 +102,9 @@ QString CSingleInstance::MutexPath()
     return PathInRuntimeFolder(GetObjectName() + QStringLiteral("::Mutex"));
 }
 
-QString CSingleInstance::ValuePath()
+QString CSingleInstance::ChannelPath()
 {
-    return PathInRuntimeFolder(GetObjectName());
+    return PathInRuntimeFolder(GetObjectName() + QStringLiteral("::Channel"));
 }
 
 bool CSingleInstance::IsFirstInstance()
@@ -114,61 +113,7 @@ bool CSingleInstance::IsFirstInstance()
     m_hMutex = OpenFile(MutexPath(), O_RDWR | O_CREAT);
     if (m_hMutex < 0)
         return false;
-
-    // The value lock is taken first, so that no later start can read the id that a dead
-    // instance left behind between our winning the lock and clearing it.
-    int value = OpenFile(ValuePath(), O_RDWR | O_CREAT);
-    if (value >= 0)
-        Lock(value, LOCK_EX);
-    const bool first = Lock(m_hMutex, LOCK_EX | LOCK_NB) == 0;
-    if (value >= 0) {
-        // An old id that cannot be cleared is no worse than none: later starts check that
-        // the window still exists.
-        if (first) {
-            [[maybe_unused]] const int cleared = ::ftruncate(value, 0);
-        }
-        Lock(value, LOCK_UN);
-        CloseFile(value);
-    }
-    return first;
-}
-
-std::uint32_t CSingleInstance::GetRunningWindow()
-{
-    int fd = OpenFile(ValuePath(), O_RDONLY);
-    if (fd < 0)
-        return 0;
-    unsigned char bytes[4] = {};
-    ssize_t count = -1;
-    if (Lock(fd, LOCK_SH) == 0) {
-        count = ::pread(fd, bytes, sizeof bytes, 0);
-        Lock(fd, LOCK_UN);
-    }
-    CloseFile(fd);
-    if (count != static_cast<ssize_t>(sizeof bytes))
-        return 0;
-    return std::uint32_t(bytes[0]) | std::uint32_t(bytes[1]) << 8 | std::uint32_t(bytes[2]) << 16 |
-           std::uint32_t(bytes[3]) << 24;
-}
-
-void CSingleInstance::PublishWindow(std::uint32_t window)
-{
-    if (m_hMapping < 0)
-        m_hMapping = OpenFile(ValuePath(), O_RDWR | O_CREAT);
-    if (m_hMapping < 0)
-        return;
-    const unsigned char bytes[4] = {
-        static_cast<unsigned char>(window),
-        static_cast<unsigned char>(window >> 8),
-        static_cast<unsigned char>(window >> 16),
-        static_cast<unsigned char>(window >> 24),
-    };
-    if (Lock(m_hMapping, LOCK_EX) != 0)
-        return;
-    if (::pwrite(m_hMapping, bytes, sizeof bytes, 0) == static_cast<ssize_t>(sizeof bytes)) {
-        [[maybe_unused]] const int cut = ::ftruncate(m_hMapping, sizeof bytes);
-    }
-    Lock(m_hMapping, LOCK_UN);
+    return Lock(m_hMutex, LOCK_EX | LOCK_NB) == 0;
 }
 
 } // namespace Vob

@@ -39,66 +39,36 @@ private slots:
         QCOMPARE(CSingleInstance::MutexPath(),
                  m_runtime->path() +
                      QStringLiteral("/Vob::CSingleInstance::tst_singleinstance::Mutex"));
-        QCOMPARE(CSingleInstance::ValuePath(),
-                 m_runtime->path() + QStringLiteral("/Vob::CSingleInstance::tst_singleinstance"));
+        QCOMPARE(CSingleInstance::ChannelPath(),
+                 m_runtime->path() +
+                     QStringLiteral("/Vob::CSingleInstance::tst_singleinstance::Channel"));
     }
 
-    void secondGuardIsNotFirstAndReadsThePublishedWindow()
-    {
-        CSingleInstance first;
-        QVERIFY(first.IsFirstInstance());
-        // Until the first instance publishes, a later start finds no window.
-        QCOMPARE(CSingleInstance::GetRunningWindow(), 0u);
-
-        // flock locks belong to the open file, so a second guard in this process stands for
-        // a second start.
-        CSingleInstance second;
-        QVERIFY(!second.IsFirstInstance());
-
-        first.PublishWindow(0x04A00007u);
-        QCOMPARE(CSingleInstance::GetRunningWindow(), 0x04A00007u);
-        QVERIFY(!second.IsFirstInstance());
-
-        QFile value(CSingleInstance::ValuePath());
-        QVERIFY(value.open(QIODevice::ReadOnly));
-        QCOMPARE(value.readAll(), QByteArray("\x07\x00\xA0\x04", 4)); // little-endian
-        for (const QString& path : {CSingleInstance::MutexPath(), CSingleInstance::ValuePath()})
-            QCOMPARE(Mode(path), 0600u);
-    }
-
-    void theLockGoesWithTheGuardAndTheOldWindowWithTheNextFirst()
+    void onlyOneGuardIsFirstUntilItGoes()
     {
         {
-            CSingleInstance gone;
-            QVERIFY(gone.IsFirstInstance());
-            gone.PublishWindow(0x1234u);
+            CSingleInstance first;
+            QVERIFY(first.IsFirstInstance());
+            QCOMPARE(Mode(CSingleInstance::MutexPath()), 0600u);
+            // flock locks belong to the open file, so a second guard in this process stands
+            // for a second start.
+            CSingleInstance second;
+            QVERIFY(!second.IsFirstInstance());
+            QVERIFY(!second.IsFirstInstance());
         }
-        // As after a crash: the id is still in the file, but nobody holds the lock.
-        QCOMPARE(CSingleInstance::GetRunningWindow(), 0x1234u);
+        // As after a crash: the file stays, but nobody holds the lock.
+        QVERIFY(QFile::exists(CSingleInstance::MutexPath()));
         CSingleInstance next;
         QVERIFY(next.IsFirstInstance());
-        QCOMPARE(CSingleInstance::GetRunningWindow(), 0u);
     }
 
-    void shortValueFileMeansNoWindow_data()
+    void symlinkInPlaceOfTheLockIsNotFollowed()
     {
-        QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<quint32>("expected");
-        QTest::newRow("empty") << QByteArray() << 0u;
-        QTest::newRow("three bytes") << QByteArray("\x01\x02\x03") << 0u;
-        QTest::newRow("four bytes") << QByteArray("\x01\x02\x03\x04") << 0x04030201u;
-        QTest::newRow("longer") << QByteArray("\x01\x02\x03\x04\x05") << 0x04030201u;
-    }
-    void shortValueFileMeansNoWindow()
-    {
-        QFETCH(QByteArray, content);
-        QFETCH(quint32, expected);
-        QCOMPARE(CSingleInstance::GetRunningWindow(), 0u); // no file at all
-        QFile value(CSingleInstance::ValuePath());
-        QVERIFY(value.open(QIODevice::WriteOnly));
-        value.write(content);
-        value.close();
-        QCOMPARE(CSingleInstance::GetRunningWindow(), expected);
+        const QString target = m_runtime->path() + QStringLiteral("/elsewhere");
+        QVERIFY(QFile::link(target, CSingleInstance::MutexPath()));
+        CSingleInstance guard;
+        QVERIFY(!guard.IsFirstInstance());
+        QVERIFY(!QFile::exists(target));
     }
 
     void missingRuntimeFolderIsMadePrivate()

@@ -1,0 +1,145 @@
+#include "app/CommandLine.h"
+
+#include "about/AboutDlg.h"
+#include "res/Texts.h"
+#include "vob/FileVersionInfo.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QLocale>
+
+#include <cstdio>
+
+namespace {
+
+struct SSourceOption
+{
+    const char* name;
+    int source;
+    int help;
+};
+
+constexpr SSourceOption kSources[] = {
+    {"region", Res::ID_SOURCE_REGION, Res::IDS_CMD_REGION},
+    {"window", Res::ID_SOURCE_FOREGROUND, Res::IDS_CMD_WINDOW},
+    {"clipboard", Res::ID_SOURCE_CLIPBOARD, Res::IDS_CMD_CLIPBOARD},
+};
+
+} // namespace
+
+SCommandLine ParseCommandLine(const QStringList& arguments)
+{
+    QCommandLineParser parser;
+    parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
+    for (const SSourceOption& option : kSources)
+        parser.addOption(QCommandLineOption(QString::fromLatin1(option.name)));
+    const QCommandLineOption print(QStringLiteral("print"));
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
+    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
+    parser.addOptions({print, help, version});
+
+    SCommandLine result;
+    const auto fail = [&](const QString& error) {
+        result.action = SCommandLine::Action::Error;
+        result.error = error;
+        return result;
+    };
+
+    if (!parser.parse(arguments)) {
+        const QStringList unknown = parser.unknownOptionNames();
+        if (!unknown.isEmpty()) {
+            const QString& name = unknown.first();
+            return fail(Res::LoadString(Res::IDS_CMD_UNKNOWN_OPTION)
+                            .arg((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name));
+        }
+        // Values given to options that take none ("--region=x") and the like.
+        return fail(parser.errorText());
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return fail(Res::LoadString(Res::IDS_CMD_UNEXPECTED_ARGUMENT).arg(parser.positionalArguments().first()));
+
+    if (parser.isSet(help)) {
+        result.action = SCommandLine::Action::Help;
+        return result;
+    }
+    if (parser.isSet(version)) {
+        result.action = SCommandLine::Action::Version;
+        return result;
+    }
+    for (const SSourceOption& option : kSources) {
+        if (!parser.isSet(QString::fromLatin1(option.name)))
+            continue;
+        if (result.source != 0)
+            return fail(Res::LoadString(Res::IDS_CMD_ONE_SOURCE));
+        result.source = option.source;
+    }
+    result.print = parser.isSet(print);
+    if (result.print && result.source == 0)
+        return fail(Res::LoadString(Res::IDS_CMD_PRINT_NEEDS_SOURCE));
+    return result;
+}
+
+QString CommandLineHelp(const QString& programName)
+{
+    struct SLine
+    {
+        QString names;
+        QString text;
+    };
+    QList<SLine> lines;
+    for (const SSourceOption& option : kSources)
+        lines.append({QStringLiteral("--") + QString::fromLatin1(option.name), Res::LoadString(option.help)});
+    lines.append({QStringLiteral("--print"), Res::LoadString(Res::IDS_CMD_PRINT)});
+    lines.append({QStringLiteral("-h, --help"), Res::LoadString(Res::IDS_CMD_HELP)});
+    lines.append({QStringLiteral("-v, --version"), Res::LoadString(Res::IDS_CMD_VERSION)});
+
+    qsizetype width = 0;
+    for (const SLine& line : lines)
+        width = std::max(width, line.names.size());
+
+    QString text = Res::LoadString(Res::IDS_CMD_USAGE).arg(QFileInfo(programName).fileName()) +
+                   QStringLiteral("\n") + Res::LoadString(Res::IDS_CMD_DESCRIPTION) +
+                   QStringLiteral("\n\n") + Res::LoadString(Res::IDS_CMD_OPTIONS) + u'\n';
+    for (const SLine& line : lines)
+        text += QStringLiteral("  ") + line.names.leftJustified(width + 2) + line.text + u'\n';
+    text += u'\n' + Res::LoadString(Res::IDS_CMD_EXIT_CODES) + u'\n';
+    return text;
+}
+
+int AnswerOnTerminal(int& argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    Res::InstallLanguage(app, Res::ChooseLanguage(QLocale::system()));
+    // Parsed once more now that the texts can be translated.
+    const SCommandLine command = ParseCommandLine(QCoreApplication::arguments());
+    const QString program = argc > 0 ? QFile::decodeName(argv[0]) : QStringLiteral("quillion");
+    const auto write = [](std::FILE* stream, const QString& text) {
+        const QByteArray bytes = text.toUtf8();
+        std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+    };
+
+    switch (command.action) {
+    case SCommandLine::Action::Help:
+        write(stdout, CommandLineHelp(program));
+        return EXIT_DELIVERED;
+    case SCommandLine::Action::Version: {
+        Vob::CFileVersionInfo info;
+        const QString version =
+            info.Read(QCoreApplication::applicationFilePath())
+                ? FormatFileVersion(info.dwFileVersionMS, info.dwFileVersionLS)
+                : QStringLiteral(QUILLION_VERSION_STRING);
+        write(stdout, InsertVersion(Res::DialogText(Res::IDD_ABOUTBOX, Res::IDC_STATIC_VERSION), version) +
+                          u'\n');
+        return EXIT_DELIVERED;
+    }
+    case SCommandLine::Action::Error:
+        write(stderr, QFileInfo(program).fileName() + QStringLiteral(": ") + command.error +
+                          QStringLiteral("\n\n") + CommandLineHelp(program));
+        return EXIT_USAGE;
+    case SCommandLine::Action::Run:
+        break;
+    }
+    return EXIT_DELIVERED;
+}

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+/// What the program was asked to do on its command line.
+struct SCommandLine
+{
+    enum class Action
+    {
+        Run,     ///< start (or hand over to the running instance)
+        Help,    ///< print the usage, exit 0
+        Version, ///< print the version, exit 0
+        Error,   ///< print the error and the usage on stderr, exit 2
+    };
+    Action action = Action::Run;
+    /// The menu command of the source to run at once (Res::ID_SOURCE_*); 0 for none.
+    int source = 0;
+    /// Write the scan's text to standard output and wait for the scan's end.
+    bool print = false;
+    QString error;
+};
+
+/// Reads the arguments (the program's name first, as in argv).
+SCommandLine ParseCommandLine(const QStringList& arguments);
+
+/// The usage text, in the interface language; programName as the user typed it.
+QString CommandLineHelp(const QString& programName);
+
+/// Exit codes of the program as a command.
+enum ExitCode : int
+{
+    EXIT_DELIVERED = 0,
+    EXIT_NO_TEXT = 1,
+    EXIT_USAGE = 2,
+};
+
+/// Help, version and usage errors, answered on the terminal without a display: the exit
+/// code. Texts follow the desktop's language as everywhere else.
+int AnswerOnTerminal(int& argc, char** argv);
