@@ -51,14 +51,16 @@ SCommandLine ParseCommandLine(const QStringList& arguments)
         const QStringList unknown = parser.unknownOptionNames();
         if (!unknown.isEmpty()) {
             const QString& name = unknown.first();
-            return fail(Res::LoadString(Res::IDS_CMD_UNKNOWN_OPTION)
-                            .arg((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name));
+            return fail(
+                Res::LoadString(Res::IDS_CMD_UNKNOWN_OPTION)
+                    .arg((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name));
         }
         // Values given to options that take none ("--region=x") and the like.
         return fail(parser.errorText());
     }
     if (!parser.positionalArguments().isEmpty())
-        return fail(Res::LoadString(Res::IDS_CMD_UNEXPECTED_ARGUMENT).arg(parser.positionalArguments().first()));
+        return fail(Res::LoadString(Res::IDS_CMD_UNEXPECTED_ARGUMENT)
+                        .arg(parser.positionalArguments().first()));
 
     if (parser.isSet(help)) {
         result.action = SCommandLine::Action::Help;
@@ -90,7 +92,8 @@ QString CommandLineHelp(const QString& programName)
     };
     QList<SLine> lines;
     for (const SSourceOption& option : kSources)
-        lines.append({QStringLiteral("--") + QString::fromLatin1(option.name), Res::LoadString(option.help)});
+        lines.append({QStringLiteral("--") + QString::fromLatin1(option.name),
+                      Res::LoadString(option.help)});
     lines.append({QStringLiteral("--print"), Res::LoadString(Res::IDS_CMD_PRINT)});
     lines.append({QStringLiteral("-h, --help"), Res::LoadString(Res::IDS_CMD_HELP)});
     lines.append({QStringLiteral("-v, --version"), Res::LoadString(Res::IDS_CMD_VERSION)});
@@ -126,12 +129,12 @@ int AnswerOnTerminal(int& argc, char** argv)
         return EXIT_DELIVERED;
     case SCommandLine::Action::Version: {
         Vob::CFileVersionInfo info;
-        const QString version =
-            info.Read(QCoreApplication::applicationFilePath())
-                ? FormatFileVersion(info.dwFileVersionMS, info.dwFileVersionLS)
-                : QStringLiteral(QUILLION_VERSION_STRING);
-        write(stdout, InsertVersion(Res::DialogText(Res::IDD_ABOUTBOX, Res::IDC_STATIC_VERSION), version) +
-                          u'\n');
+        const QString version = info.Read(QCoreApplication::applicationFilePath())
+                                    ? FormatFileVersion(info.dwFileVersionMS, info.dwFileVersionLS)
+                                    : QStringLiteral(QUILLION_VERSION_STRING);
+        write(stdout,
+              InsertVersion(Res::DialogText(Res::IDD_ABOUTBOX, Res::IDC_STATIC_VERSION), version) +
+                  u'\n');
         return EXIT_DELIVERED;
     }
     case SCommandLine::Action::Error:

@@ -118,7 +118,8 @@ bool CScreenOCRApp::InitInstance()
 void CScreenOCRApp::ListenForLaterStarts()
 {
     m_pServer = std::make_unique<Vob::CCommandServer>();
-    connect(m_pServer.get(), &Vob::CCommandServer::RequestReceived, this, &CScreenOCRApp::OnRequest);
+    connect(m_pServer.get(), &Vob::CCommandServer::RequestReceived, this,
+            &CScreenOCRApp::OnRequest);
     // Without the channel the program still works; later starts then find nobody.
     if (!m_pServer->Listen(Vob::CSingleInstance::ChannelPath()))
         std::fprintf(stderr, "quillion: the command channel is not available: %s\n",
@@ -166,7 +167,8 @@ std::optional<int> CScreenOCRApp::HandOver(Vob::CSingleInstance& guard)
         return int(EXIT_DELIVERED);
 
     const std::optional<Vob::SMessage> result = client.Receive(-1);
-    if (!result || (result->kind != Vob::MessageKind::Text && result->kind != Vob::MessageKind::NoText)) {
+    if (!result ||
+        (result->kind != Vob::MessageKind::Text && result->kind != Vob::MessageKind::NoText)) {
         PrintLine(stderr, Res::LoadString(Res::IDS_CMD_ENDED_EARLY));
         return int(EXIT_NO_TEXT);
     }

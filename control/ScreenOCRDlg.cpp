@@ -143,8 +143,6 @@ void CScreenOCRDlg::OnOK()
 
 void CScreenOCRDlg::RunSource(int commandId)
 {
-    if (m_bScanRunning)
-        return;
     m_bScanRunning = true;
     m_strDelivered.clear();
     // A scan under way makes the welcome hint pointless.

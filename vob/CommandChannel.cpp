@@ -25,7 +25,8 @@ CCommandConnection::CCommandConnection(QLocalSocket* socket, int readTimeoutMs, 
     m_pSocket->setParent(this);
     // Qt's own buffer stays as small as the largest request, so a peer that sends without
     // end cannot make this process hold more than that.
-    m_pSocket->setReadBufferSize(CCommandMessage::kHeaderSize + CCommandMessage::kMaxRequestPayload + 1);
+    m_pSocket->setReadBufferSize(CCommandMessage::kHeaderSize +
+                                 CCommandMessage::kMaxRequestPayload + 1);
     connect(m_pSocket, &QLocalSocket::readyRead, this, &CCommandConnection::OnReadyRead);
     connect(m_pSocket, &QLocalSocket::disconnected, this, &QObject::deleteLater);
     m_timerRead.start(readTimeoutMs, this);
@@ -114,7 +115,10 @@ public:
     CListener(CCommandServer& owner) : QLocalServer(&owner), m_owner(owner) {}
 
 protected:
-    void incomingConnection(quintptr socketDescriptor) override { m_owner.OnIncoming(socketDescriptor); }
+    void incomingConnection(quintptr socketDescriptor) override
+    {
+        m_owner.OnIncoming(socketDescriptor);
+    }
 
 private:
     CCommandServer& m_owner;
@@ -181,7 +185,8 @@ void CCommandServer::OnIncoming(quintptr fd)
         return;
     }
     auto* connection = new CCommandConnection(socket, kReadTimeoutMs, this);
-    connect(connection, &CCommandConnection::RequestReceived, this, &CCommandServer::RequestReceived);
+    connect(connection, &CCommandConnection::RequestReceived, this,
+            &CCommandServer::RequestReceived);
 }
 
 // ----------------------------------------------------------------------------------------
@@ -228,8 +233,8 @@ bool CCommandClient::Send(QByteArrayView frame)
 {
     qsizetype sent = 0;
     while (m_fd >= 0 && sent < frame.size()) {
-        const ssize_t count = ::send(m_fd, frame.data() + sent, static_cast<std::size_t>(frame.size() - sent),
-                                     MSG_NOSIGNAL);
+        const ssize_t count = ::send(m_fd, frame.data() + sent,
+                                     static_cast<std::size_t>(frame.size() - sent), MSG_NOSIGNAL);
         if (count < 0 && errno == EINTR)
             continue;
         if (count <= 0)
@@ -258,7 +263,8 @@ std::optional<SMessage> CCommandClient::Receive(int timeoutMs)
 
         int wait = -1;
         if (timeoutMs >= 0) {
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
             if (left.count() <= 0)
                 return std::nullopt;
             wait = static_cast<int>(left.count());

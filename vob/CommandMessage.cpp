@@ -23,7 +23,9 @@ bool IsKnownKind(std::uint8_t kind)
 
 std::uint32_t ReadLength(QByteArrayView data)
 {
-    const auto byte = [&](qsizetype i) { return std::uint32_t(static_cast<std::uint8_t>(data[i])); };
+    const auto byte = [&](qsizetype i) {
+        return std::uint32_t(static_cast<std::uint8_t>(data[i]));
+    };
     return byte(6) | byte(7) << 8 | byte(8) << 16 | byte(9) << 24;
 }
 
@@ -102,7 +104,8 @@ std::optional<SRequest> CCommandMessage::DecodeRequest(const SMessage& message)
             return std::nullopt;
         const auto source = static_cast<std::uint8_t>(payload[0]);
         const auto flags = static_cast<std::uint8_t>(payload[1]);
-        if (source < std::uint8_t(ScanSource::Region) || source > std::uint8_t(ScanSource::Clipboard))
+        if (source < std::uint8_t(ScanSource::Region) ||
+            source > std::uint8_t(ScanSource::Clipboard))
             return std::nullopt;
         if ((flags & ~kPrint) != 0)
             return std::nullopt;
@@ -123,8 +126,8 @@ QByteArray CCommandMessage::EncodeScan(ScanSource source, bool print)
 
 QByteArray CCommandMessage::EncodeActivate(QByteArrayView activationToken)
 {
-    return Encode(MessageKind::Activate, activationToken.first(
-                                             std::min<qsizetype>(activationToken.size(), kMaxTokenLength)));
+    return Encode(MessageKind::Activate, activationToken.first(std::min<qsizetype>(
+                                             activationToken.size(), kMaxTokenLength)));
 }
 
 } // namespace Vob

@@ -20,7 +20,7 @@ enum class MessageKind : std::uint8_t
     // Requests, later start -> running instance
     Activate = 1, ///< bring the main window to the front; payload: the activation token
     Scan = 2,     ///< run a source; payload: source byte, flags byte
-    // Answers, running instance -> later start
+              // Answers, running instance -> later start
     Accepted = 16, ///< the request was taken
     Busy = 17,     ///< a scan or a modal window is running; nothing was done
     Text = 18,     ///< the scan's text (UTF-8), for a request with kPrint

@@ -1,0 +1,82 @@
+#include "app/CommandLine.h"
+#include "res/Texts.h"
+
+#include <QTest>
+
+class TestCommandLine : public QObject
+{
+    Q_OBJECT
+private slots:
+    void arguments_data();
+    void arguments();
+    void helpNamesEveryOption();
+};
+
+void TestCommandLine::arguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("action");
+    QTest::addColumn<int>("source");
+    QTest::addColumn<bool>("print");
+    QTest::addColumn<QString>("error"); // a part of the error text
+
+    using A = SCommandLine::Action;
+    const auto row = [](const char* name, QStringList arguments, A action, int source = 0,
+                        bool print = false, const QString& error = QString()) {
+        arguments.prepend(QStringLiteral("quillion"));
+        QTest::newRow(name) << arguments << int(action) << source << print << error;
+    };
+    const auto S = [](const char* text) { return QString::fromLatin1(text); };
+
+    row("nothing: a plain start", {}, A::Run);
+    row("region", {S("--region")}, A::Run, Res::ID_SOURCE_REGION);
+    row("window", {S("--window")}, A::Run, Res::ID_SOURCE_FOREGROUND);
+    row("clipboard with print", {S("--clipboard"), S("--print")}, A::Run, Res::ID_SOURCE_CLIPBOARD,
+        true);
+    row("print before the source", {S("--print"), S("--region")}, A::Run, Res::ID_SOURCE_REGION,
+        true);
+    row("same source twice", {S("--region"), S("--region")}, A::Run, Res::ID_SOURCE_REGION);
+    row("help wins over the rest", {S("--region"), S("-h")}, A::Help);
+    row("version", {S("--version")}, A::Version);
+    row("short version", {S("-v")}, A::Version);
+    row("two sources", {S("--region"), S("--window")}, A::Error, 0, false, S("only one"));
+    row("print alone", {S("--print")}, A::Error, 0, false, S("--print needs"));
+    row("unknown long option", {S("--regoin")}, A::Error, 0, false, S("--regoin"));
+    row("unknown short option", {S("-x")}, A::Error, 0, false, S("-x"));
+    row("unknown beside a good one", {S("--region"), S("--bogus")}, A::Error, 0, false,
+        S("--bogus"));
+    row("a value for a flag", {S("--region=5")}, A::Error, 0, false, S("region"));
+    row("a stray word", {S("region")}, A::Error, 0, false, S("region"));
+    row("a stray word after a flag", {S("--region"), S("now")}, A::Error, 0, false, S("now"));
+}
+
+void TestCommandLine::arguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, action);
+    QFETCH(int, source);
+    QFETCH(bool, print);
+    QFETCH(QString, error);
+
+    const SCommandLine command = ParseCommandLine(arguments);
+    QCOMPARE(int(command.action), action);
+    if (command.action == SCommandLine::Action::Error) {
+        QVERIFY2(command.error.contains(error), qPrintable(command.error));
+        return;
+    }
+    QVERIFY(command.error.isEmpty());
+    QCOMPARE(command.source, source);
+    QCOMPARE(command.print, print);
+}
+
+void TestCommandLine::helpNamesEveryOption()
+{
+    const QString help = CommandLineHelp(QStringLiteral("/usr/bin/quillion"));
+    QVERIFY(help.startsWith(QStringLiteral("Usage: quillion [options]")));
+    for (const char* option :
+         {"--region", "--window", "--clipboard", "--print", "--help", "--version"})
+        QVERIFY2(help.contains(QString::fromLatin1(option)), option);
+}
+
+QTEST_GUILESS_MAIN(TestCommandLine)
+#include "tst_commandline.moc"
