@@ -30,6 +30,10 @@ CCommandConnection::CCommandConnection(QLocalSocket* socket, int readTimeoutMs, 
     connect(m_pSocket, &QLocalSocket::readyRead, this, &CCommandConnection::OnReadyRead);
     connect(m_pSocket, &QLocalSocket::disconnected, this, &QObject::deleteLater);
     m_timerRead.start(readTimeoutMs, this);
+}
+
+void CCommandConnection::Start()
+{
     if (m_pSocket->bytesAvailable() > 0)
         OnReadyRead();
 }
@@ -187,6 +191,7 @@ void CCommandServer::OnIncoming(quintptr fd)
     auto* connection = new CCommandConnection(socket, kReadTimeoutMs, this);
     connect(connection, &CCommandConnection::RequestReceived, this,
             &CCommandServer::RequestReceived);
+    connection->Start();
 }
 
 // ----------------------------------------------------------------------------------------

@@ -26,6 +26,9 @@ public:
     CCommandConnection(QLocalSocket* socket, int readTimeoutMs, QObject* parent);
     ~CCommandConnection() override;
 
+    /// Reads what has arrived already; call once RequestReceived is connected.
+    void Start();
+
     /// Sends one answer; false when the peer has gone.
     bool Answer(MessageKind kind, QByteArrayView payload = {});
     /// Sends what is still buffered and closes.
