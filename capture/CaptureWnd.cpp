@@ -1,5 +1,7 @@
 #include "capture/CaptureWnd.h"
 
+#include "platform/Desktop.h"
+
 #include "capture/CaptureEvents.h"
 #include "capture/RegionCodec.h"
 
@@ -105,8 +107,7 @@ bool CCaptureWnd::CreateOverlay(QObject* pNotifyWnd, const QRect& area, const QI
     }
 
     m_pWindow = std::make_unique<CWindow>(*this);
-    m_pWindow->setGeometry(area);
-    m_pWindow->show();
+    Platform::Desktop().ShowCovering(*m_pWindow, area);
     if (!m_pWindow->isVisible()) {
         DestroyWindow();
         return false;

@@ -2,27 +2,16 @@
 
 #include "capture/ScreenMapping.h"
 
-#include <QPixmap>
 #include <QScreen>
 
 namespace Capture {
 
-QImage TakeScreenSnapshot(const QRect& workArea)
+QImage TakeScreenSnapshot(const QRect& workArea, Platform::SGrabError* error)
 {
     QScreen* screen = CScreenMapping::ScreenOf(workArea);
     if (!screen || workArea.isEmpty())
         return {};
-    // The desktop grab takes its position relative to the screen and in logical pixels;
-    // Qt scales it and adds the screen's physical origin itself.
-    const QPoint origin = screen->geometry().topLeft();
-    const QPixmap pixmap =
-        screen->grabWindow(0, workArea.x() - origin.x(), workArea.y() - origin.y(),
-                           workArea.width(), workArea.height());
-    if (pixmap.isNull())
-        return {};
-    QImage snapshot = pixmap.toImage().convertToFormat(QImage::Format_RGB32);
-    snapshot.setDevicePixelRatio(screen->devicePixelRatio());
-    return snapshot;
+    return Platform::Desktop().GrabScreen(*screen, workArea, error);
 }
 
 QImage CutRegion(const QImage& snapshot, const QRect& region)

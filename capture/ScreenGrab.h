@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/Desktop.h"
+
 #include <QImage>
 #include <QRect>
 
@@ -10,8 +12,9 @@
 namespace Capture {
 
 /// The pixels of the work area (Qt's logical coordinates) as physical pixels, with the
-/// screen's device-pixel ratio set; a null image when the screen cannot be read.
-QImage TakeScreenSnapshot(const QRect& workArea);
+/// screen's device-pixel ratio set; a null image when the screen cannot be read, with the
+/// reason in error where the desktop gave one.
+QImage TakeScreenSnapshot(const QRect& workArea, Platform::SGrabError* error = nullptr);
 
 /// The region's pixels, clipped to the snapshot; a null image when nothing is left. The
 /// snapshot's device-pixel ratio goes with it: it tells the recognition the letters' size.

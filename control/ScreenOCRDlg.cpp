@@ -5,7 +5,7 @@
 #include "control/BalloonTip.h"
 #include "control/MenuButton.h"
 #include "control/WorkArea.h"
-#include "platform/DesktopWindows.h"
+#include "platform/Desktop.h"
 #include "res/Texts.h"
 #include "vob/DialogUnits.h"
 #include "vob/Profile.h"
@@ -178,7 +178,6 @@ bool CScreenOCRDlg::IsBusy() const
 
 void CScreenOCRDlg::BringToFront(const QByteArray& activationToken)
 {
-    Q_UNUSED(activationToken);
     QWidget* modal = QApplication::activeModalWidget();
     if (!m_pProfile) {
         // Still starting: only a start-up message can be there to come forward.
@@ -190,16 +189,7 @@ void CScreenOCRDlg::BringToFront(const QByteArray& activationToken)
     }
     if (isHidden())
         return; // a selection or a recognition run is under way; it shows the dialog again
-    if (isMinimized())
-        showNormal();
-    // Asked of the window manager as a pager would ask: a program's own request to take
-    // the focus is refused by focus-stealing prevention. A modal window of ours then gets
-    // the focus from the window manager, as its transient.
-    if (!Platform::ActivateWindow(static_cast<Platform::WindowId>(winId()))) {
-        QWidget* target = modal ? modal : this;
-        target->raise();
-        target->activateWindow();
-    }
+    Platform::Desktop().BringToFront(*this, activationToken);
 }
 
 void CScreenOCRDlg::OnTimer(int nIDEvent)

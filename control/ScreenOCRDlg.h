@@ -16,6 +16,9 @@ class CBalloonTip;
 class CMenuButton;
 class QAction;
 
+namespace Platform {
+struct SGrabError;
+}
 namespace Ocr {
 class IEngine;
 }
@@ -109,6 +112,8 @@ private:
     void OnDestroy();
     /// Ends the scan that RunSource started; nothing when none runs.
     void FinishScan();
+    /// Tells the user why the desktop gave no picture; nothing when it gave no reason.
+    void ShowGrabError(const Platform::SGrabError& error);
     void ToggleSetting(bool& flag, int commandId, const QString& valueName);
     /// Shows the dialog again and gives it the focus, as after a cancelled selection.
     void ShowAndFocus();

@@ -5,7 +5,9 @@
 #include "capture/RegionCodec.h"
 #include "capture/ScreenGrab.h"
 #include "capture/ScreenMapping.h"
-#include "platform/DesktopWindows.h"
+#include "platform/Desktop.h"
+#include "res/Texts.h"
+#include "vob/MessageBox.h"
 #include "vob/WaitCursor.h"
 
 #include <QClipboard>
@@ -14,15 +16,44 @@
 
 void CScreenOCRDlg::StartSelection()
 {
+    m_rcWorkArea = Platform::Desktop().CaptureArea(*this, m_rcWorkArea);
     // The overlay shows this very picture, and the region is cut from it: what the user
     // selects on is what gets read, even where other windows repaint late.
-    m_imgSnapshot = Capture::TakeScreenSnapshot(m_rcWorkArea);
+    Platform::SGrabError error;
+    {
+        // Where the desktop hands the picture over (Wayland's portal), that takes a while.
+        const CWaitCursor wait;
+        m_imgSnapshot = Capture::TakeScreenSnapshot(m_rcWorkArea, &error);
+    }
     if (m_imgSnapshot.isNull() || !m_wndCapture.CreateOverlay(this, m_rcWorkArea, m_imgSnapshot)) {
         m_imgSnapshot = QImage();
         ShowAndFocus();
         m_wndCapture.DestroyWindow();
+        ShowGrabError(error);
         FinishScan();
     }
+}
+
+void CScreenOCRDlg::ShowGrabError(const Platform::SGrabError& error)
+{
+    QString text;
+    switch (error.kind) {
+    case Platform::SGrabError::Kind::None:
+        return;
+    case Platform::SGrabError::Kind::NoPortal:
+        text = Res::LoadString(Res::IDS_PORTAL_MISSING);
+        break;
+    case Platform::SGrabError::Kind::Refused:
+        text = Res::LoadString(Res::IDS_PORTAL_REFUSED);
+        break;
+    case Platform::SGrabError::Kind::TimedOut:
+        text = Res::LoadString(Res::IDS_PORTAL_TIMEOUT);
+        break;
+    case Platform::SGrabError::Kind::Unreadable:
+        text = Res::LoadString(Res::IDS_PORTAL_UNREADABLE).arg(error.detail);
+        break;
+    }
+    Vob::MessageBox(this, text, QMessageBox::Warning);
 }
 
 void CScreenOCRDlg::OnCaptureDone()
@@ -67,13 +98,21 @@ void CScreenOCRDlg::OnCaptureRegion(std::uint32_t wParam, std::uint32_t lParam)
 
 void CScreenOCRDlg::OnForegroundWindow()
 {
-    const Platform::WindowId window = Platform::ActiveWindow();
-    if (window == 0 || window == static_cast<Platform::WindowId>(winId())) {
+    Platform::SForeground foreground = Platform::Desktop().ForegroundWindow(*this);
+    if (!foreground.picture.isNull()) {
+        // The desktop's own picker handed over the picture itself.
         ShowAndFocus();
+        ScanBitmap(foreground.picture);
         FinishScan();
         return;
     }
-    const std::optional<QRect> frame = Platform::WindowFrameRect(window);
+    if (!foreground.frame) {
+        ShowAndFocus();
+        ShowGrabError(foreground.error);
+        FinishScan();
+        return;
+    }
+    const std::optional<QRect> frame = foreground.frame;
     const QRect workArea = Capture::CScreenMapping::ForArea(m_rcWorkArea).ToPhysical(m_rcWorkArea);
     const std::optional<QRect> region =
         frame ? Capture::ForegroundRegion(*frame, workArea) : std::nullopt;

@@ -9,8 +9,9 @@ bool CanOpenDisplay(QByteArray* displayName)
     const QByteArray platform = qgetenv("QT_QPA_PLATFORM");
     if (!platform.isEmpty() && !platform.startsWith("xcb"))
         return true;
-    // A Wayland session without XWayland counts as no display: the program grabs the screen
-    // and finds the active window through X11.
+    // A Wayland session: Qt talks to the compositor itself (X11 is only its fallback).
+    if (platform.isEmpty() && !qgetenv("WAYLAND_DISPLAY").isEmpty())
+        return true;
     const QByteArray name = qgetenv("DISPLAY");
     if (displayName)
         *displayName = name;

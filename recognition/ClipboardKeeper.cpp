@@ -1,10 +1,18 @@
 #include "recognition/ClipboardKeeper.h"
 
-#include "platform/ClipboardManager.h"
+#include "platform/Desktop.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QProcess>
+
+CClipboardKeeper::CClipboardKeeper() : m_nTimeoutMs(3000)
+{
+    QStringList command = Platform::Desktop().ClipboardKeeperCommand();
+    if (!command.isEmpty())
+        m_strProgram = command.takeFirst();
+    m_arguments = command;
+}
 
 CClipboardKeeper::CClipboardKeeper(QString program, QStringList arguments, int timeoutMs)
     : m_strProgram(std::move(program)), m_arguments(std::move(arguments)), m_nTimeoutMs(timeoutMs)
@@ -14,7 +22,7 @@ CClipboardKeeper::CClipboardKeeper(QString program, QStringList arguments, int t
 bool CClipboardKeeper::KeepAfterExit() const
 {
     QClipboard* clipboard = QGuiApplication::clipboard();
-    if (clipboard == nullptr || !clipboard->ownsClipboard() || Platform::HasClipboardManager())
+    if (m_strProgram.isEmpty() || clipboard == nullptr || !clipboard->ownsClipboard())
         return false;
     const QString text = clipboard->text(QClipboard::Clipboard);
     if (text.isEmpty())

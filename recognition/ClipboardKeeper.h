@@ -3,21 +3,20 @@
 #include <QString>
 #include <QStringList>
 
-/// X11 forgets a selection together with its owner. Where no clipboard manager takes the
-/// program's clipboard text over at exit, this hands it to xclip, which keeps serving it
-/// until another program takes the clipboard.
+/// X11 and Wayland forget the clipboard together with its owner. Where nothing takes the
+/// program's clipboard text over at exit, this hands it to a helper (xclip, wl-copy), which
+/// keeps serving it until another program takes the clipboard.
 class CClipboardKeeper
 {
 public:
+    /// The desktop's own helper; none where the desktop keeps the text by itself.
+    CClipboardKeeper();
     /// program and arguments: the helper that takes the text on its standard input;
     /// timeoutMs bounds each wait for it.
-    explicit CClipboardKeeper(QString program = QStringLiteral("xclip"),
-                              QStringList arguments = {QStringLiteral("-selection"),
-                                                       QStringLiteral("clipboard")},
-                              int timeoutMs = 3000);
+    CClipboardKeeper(QString program, QStringList arguments = {}, int timeoutMs = 3000);
 
     /// At exit: hands the clipboard text over when this program still owns the clipboard
-    /// and no clipboard manager runs. True when the helper took the text.
+    /// and there is a helper to take it. True when the helper took the text.
     bool KeepAfterExit() const;
 
     /// Feeds the text (UTF-8) to the helper and waits, bounded, for it to detach. False when

@@ -70,6 +70,25 @@ constexpr std::array kStrings{
     Entry{IDS_CMD_NO_ANSWER, QT_TRANSLATE_NOOP("StringTable", "The running Quillion does not answer.")},
     Entry{IDS_CMD_ENDED_EARLY,
           QT_TRANSLATE_NOOP("StringTable", "The running Quillion ended before the scan was finished.")},
+    Entry{IDS_PORTAL_MISSING,
+          QT_TRANSLATE_NOOP("StringTable",
+                            "The screen cannot be read: this desktop offers no screenshot portal "
+                            "(org.freedesktop.portal.Screenshot).\nPlease install the package "
+                            "xdg-desktop-portal together with the one for your desktop: "
+                            "xdg-desktop-portal-gnome (GNOME), xdg-desktop-portal-kde (KDE Plasma) or "
+                            "xdg-desktop-portal-wlr (sway and other wlroots desktops).")},
+    Entry{IDS_PORTAL_REFUSED,
+          QT_TRANSLATE_NOOP("StringTable", "The desktop did not hand over a picture of the screen: "
+                                           "the request was refused or cancelled.")},
+    Entry{IDS_PORTAL_TIMEOUT,
+          QT_TRANSLATE_NOOP("StringTable",
+                            "The desktop did not hand over a picture of the screen in time. It may "
+                            "be waiting for your permission: allow Quillion to take screenshots when "
+                            "the desktop asks (on GNOME: \"Allow Applications to Take Screenshots?\"), "
+                            "then try again. The README's Wayland section shows how to grant it once "
+                            "for good.")},
+    Entry{IDS_PORTAL_UNREADABLE,
+          QT_TRANSLATE_NOOP("StringTable", "The picture of the screen could not be read:\n%1")},
     Entry{IDS_CMD_EXIT_CODES,
           QT_TRANSLATE_NOOP("StringTable", "Exit status with --print: 0 when text was delivered, 1 "
                                            "when none was found or the selection was cancelled, 2 "

@@ -42,6 +42,11 @@ enum StringId : int
     IDS_CMD_NO_ANSWER = 214,
     IDS_CMD_ENDED_EARLY = 215,
     IDS_CMD_EXIT_CODES = 216,
+    // The desktop's Screenshot portal (Wayland)
+    IDS_PORTAL_MISSING = 220,
+    IDS_PORTAL_REFUSED = 221,
+    IDS_PORTAL_TIMEOUT = 222,
+    IDS_PORTAL_UNREADABLE = 223,
     IDS_APP_NAME = 57344,
 };
 

@@ -130,6 +130,26 @@ nicht angelegt werden.
         <source>Exit status with --print: 0 when text was delivered, 1 when none was found or the selection was cancelled, 2 on wrong usage.</source>
         <translation>Rückgabewert mit --print: 0, wenn Text übergeben wurde, 1, wenn keiner gefunden oder die Auswahl abgebrochen wurde, 2 bei falschem Aufruf.</translation>
     </message>
+    <message>
+        <source>The screen cannot be read: this desktop offers no screenshot portal (org.freedesktop.portal.Screenshot).
+Please install the package xdg-desktop-portal together with the one for your desktop: xdg-desktop-portal-gnome (GNOME), xdg-desktop-portal-kde (KDE Plasma) or xdg-desktop-portal-wlr (sway and other wlroots desktops).</source>
+        <translation>Der Bildschirm kann nicht gelesen werden: Dieser Desktop bietet kein Bildschirmfoto-Portal (org.freedesktop.portal.Screenshot).
+Bitte installieren Sie das Paket xdg-desktop-portal zusammen mit dem für Ihren Desktop: xdg-desktop-portal-gnome (GNOME), xdg-desktop-portal-kde (KDE Plasma) oder xdg-desktop-portal-wlr (sway und andere wlroots-Desktops).</translation>
+    </message>
+    <message>
+        <source>The desktop did not hand over a picture of the screen: the request was refused or cancelled.</source>
+        <translation>Der Desktop hat kein Bild des Bildschirms übergeben: Die Anfrage wurde abgelehnt oder abgebrochen.</translation>
+    </message>
+    <message>
+        <source>The desktop did not hand over a picture of the screen in time. It may be waiting for your permission: allow Quillion to take screenshots when the desktop asks (on GNOME: &quot;Allow Applications to Take Screenshots?&quot;), then try again. The README's Wayland section shows how to grant it once for good.</source>
+        <translation>Der Desktop hat nicht rechtzeitig ein Bild des Bildschirms übergeben. Vielleicht wartet er auf Ihre Erlaubnis: Erlauben Sie Quillion Bildschirmfotos, wenn der Desktop fragt (unter GNOME: &quot;Anwendungen erlauben, Bildschirmfotos aufzunehmen?&quot;), und versuchen Sie es dann noch einmal. Der Wayland-Abschnitt der README zeigt, wie man es einmal für immer erlaubt.</translation>
+    </message>
+    <message>
+        <source>The picture of the screen could not be read:
+%1</source>
+        <translation>Das Bild des Bildschirms konnte nicht gelesen werden:
+%1</translation>
+    </message>
 </context>
 <context>
     <name>Dialog</name>

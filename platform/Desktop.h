@@ -1,0 +1,74 @@
+#pragma once
+
+#include <QByteArray>
+#include <QImage>
+#include <QRect>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+class QScreen;
+class QWidget;
+
+/// What the program needs of the desktop beyond Qt: a picture of the screen, the window in
+/// front, bringing our window forward and keeping the clipboard after exit. One
+/// implementation per windowing system; Desktop() picks it once, from the platform that Qt
+/// runs on, and nothing else in the program asks which one it got.
+namespace Platform {
+
+/// Why a picture of the screen could not be had.
+struct SGrabError
+{
+    enum class Kind
+    {
+        None,       ///< nothing to tell (the screen simply gave no picture)
+        NoPortal,   ///< the desktop offers no Screenshot portal
+        Refused,    ///< the desktop refused or the user cancelled
+        TimedOut,   ///< no answer in time (the desktop may wait for a permission)
+        Unreadable, ///< the picture the desktop wrote could not be read; detail says why
+    };
+    Kind kind = Kind::None;
+    QString detail;
+};
+
+/// The foreground window as a source: where it is (then the caller cuts it from a picture
+/// of the screen), or its picture (where the desktop only hands out pictures), or an
+/// error to show; none of them when there is no window to read.
+struct SForeground
+{
+    std::optional<QRect> frame; ///< in physical root coordinates, frame included
+    QImage picture;
+    SGrabError error;
+};
+
+class IDesktop
+{
+public:
+    virtual ~IDesktop() = default;
+
+    /// The area (Qt's logical coordinates, on the screen) that a selection covers, for a
+    /// dialog whose own work area is workArea.
+    virtual QRect CaptureArea(const QWidget& dialog, const QRect& workArea) const = 0;
+    /// The pixels of the logical area as physical pixels with the screen's device-pixel
+    /// ratio set; a null image and (where there is something to say) error on failure.
+    virtual QImage GrabScreen(QScreen& screen, const QRect& area, SGrabError* error) = 0;
+    /// The window in front other than ownWindow.
+    virtual SForeground ForegroundWindow(const QWidget& ownWindow) = 0;
+    /// Brings the window (with its open modal window) to the front, restored if minimised.
+    virtual void BringToFront(QWidget& window, const QByteArray& activationToken) = 0;
+    /// Shows a selection overlay over the whole area.
+    virtual void ShowCovering(QWidget& window, const QRect& area) = 0;
+    /// The helper that keeps our clipboard text after exit (program first, then its
+    /// arguments; it reads the text on its standard input); empty when the desktop's
+    /// clipboard keeps it by itself.
+    virtual QStringList ClipboardKeeperCommand() const = 0;
+};
+
+/// The implementation for the platform Qt runs on; the first call chooses it.
+IDesktop& Desktop();
+
+/// A picture of the logical area through Qt's own screen grab (X11 and offscreen).
+QImage GrabWithQt(QScreen& screen, const QRect& area);
+
+} // namespace Platform
