@@ -16,7 +16,7 @@ run_packages=(
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qt6-image-formats-plugins libgl-dev
   libtesseract-dev libleptonica-dev tesseract-ocr tesseract-ocr-eng tesseract-ocr-deu
-  xclip fonts-dejavu-core
+  xclip wl-clipboard qt6-wayland fonts-dejavu-core
 )
 # What the tests need besides: an X server, a window manager, tools that drive and read
 # the screen and the clipboard, fonts for the test pictures, the package tools.

@@ -33,11 +33,15 @@ for dep in "${depends[@]}"; do
   case $dep in *-dev) fail "Depends names a development package: $dep" ;; esac
 done
 # Needed without being linked: the TIFF writer checked at start, the language data,
-# Tesseract's image library (reached only through libtesseract), the clipboard keeper.
-unlinked=(qt6-image-formats-plugins tesseract-ocr-eng tesseract-ocr-deu liblept5 xclip)
+# Tesseract's image library (reached only through libtesseract), the clipboard keepers and
+# Qt's Wayland plugin.
+unlinked=(qt6-image-formats-plugins tesseract-ocr-eng tesseract-ocr-deu liblept5 xclip
+  wl-clipboard qt6-wayland)
 for dep in "${unlinked[@]}"; do
   has_dep "$dep" || fail "Depends lacks $dep"
 done
+
+field Recommends | grep -qw xdg-desktop-portal || fail "Recommends lacks xdg-desktop-portal"
 
 files=$(dpkg-deb -c "$deb" | awk '{print $NF}')
 for path in ./usr/bin/quillion \
