@@ -23,6 +23,13 @@ run_packages=(
 test_packages=(
   xvfb xauth openbox xdotool x11-utils imagemagick fonts-liberation
   desktop-file-utils appstream dpkg-dev file
+  # The Wayland tests: a headless sway, the screenshot portal with its backends (the wlr
+  # one needs PipeWire and runs grim), Qt's Wayland plugin, input, clipboard and picture
+  # tools (the picture viewer draws through software OpenGL), a private session bus, and a
+  # portal client for the session's own check.
+  sway grim pipewire xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk
+  qt6-wayland wtype wev wl-clipboard imv libgl1-mesa-dri jq dbus-daemon dbus-bin libglib2.0-bin
+  python3 python3-gi gir1.2-glib-2.0
 )
 
 packages=("${run_packages[@]}")
