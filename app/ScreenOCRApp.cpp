@@ -1,5 +1,6 @@
 #include "app/ScreenOCRApp.h"
 
+#include "engine/LanguageData.h"
 #include "engine/TesseractEngine.h"
 #include "recognition/ClipboardKeeper.h"
 #include "vob/CommandChannel.h"
@@ -67,9 +68,31 @@ CScreenOCRApp::CScreenOCRApp(int& argc, char** argv, const SCommandLine& command
 
 CScreenOCRApp::~CScreenOCRApp() = default;
 
-QString CScreenOCRApp::EngineLanguages(Res::Language language)
+QString CScreenOCRApp::MissingLanguagesHint(const Ocr::LanguageData::SResolved& languages)
 {
-    return language == Res::Language::German ? QStringLiteral("deu+eng") : QStringLiteral("eng");
+    QStringList missing, packages, inUse;
+    for (const QString& language : languages.missing) {
+        missing.append(CScreenOCRDlg::LanguageDisplayName(language));
+        packages.append(Ocr::LanguageData::PackageOf(language));
+    }
+    for (const QString& language : languages.inUse)
+        inUse.append(CScreenOCRDlg::LanguageDisplayName(language));
+    const QString separator = QStringLiteral(", ");
+    return Res::LoadString(Res::IDS_LANGUAGE_MISSING)
+        .arg(missing.join(separator), inUse.join(separator), packages.join(separator));
+}
+
+void CScreenOCRApp::OnLanguagesChosen(const QStringList& languages)
+{
+    // None chosen: read by the desktop's language again.
+    const QStringList inUse =
+        languages.isEmpty()
+            ? Ocr::LanguageData::Split(Ocr::LanguageData::DefaultFor(QLocale::system(), m_installedLanguages))
+            : languages;
+    // The models load on a thread of their own; a scan started meanwhile waits for them
+    // under the wait cursor.
+    m_pEngine->SetSystemLanguages(Ocr::LanguageData::Join(inUse));
+    m_dlg.SetReadingLanguages(m_installedLanguages, inUse, m_strLanguageFolder);
 }
 
 bool CScreenOCRApp::InitInstance()
@@ -94,19 +117,29 @@ bool CScreenOCRApp::InitInstance()
         return false;
     }
 
-    m_pEngine = std::make_unique<Ocr::CTesseractEngine>(EngineLanguages(m_language));
+    // The settings come before the engine: the start-up check loads the languages chosen.
+    m_pProfile = std::make_unique<Vob::CProfile>(organizationName(), applicationName());
+    m_strLanguageFolder = Ocr::LanguageData::Folder();
+    m_installedLanguages = Ocr::LanguageData::Installed(m_strLanguageFolder);
+    const Ocr::LanguageData::SResolved languages = Ocr::LanguageData::Resolve(
+        m_pProfile->GetProfileString(QStringLiteral("Settings"), QStringLiteral("Languages")),
+        m_installedLanguages, QLocale::system());
+
+    m_pEngine = std::make_unique<Ocr::CTesseractEngine>(Ocr::LanguageData::Join(languages.inUse));
     if (Ocr::Failed(m_pEngine->CreateDocument(&m_spEngineDocument))) {
         m_spEngineDocument = nullptr;
         Vob::MessageBox(nullptr, Res::LoadString(Res::IDP_ENGINE_MISSING), QMessageBox::Critical);
         return false;
     }
 
-    m_pProfile = std::make_unique<Vob::CProfile>(organizationName(), applicationName());
-
     connect(&m_dlg, &QDialog::finished, this, &CScreenOCRApp::OnDialogEnded);
     connect(&m_dlg, &CScreenOCRDlg::ScanFinished, this, &CScreenOCRApp::OnScanFinished);
+    connect(&m_dlg, &CScreenOCRDlg::ReadingLanguagesChosen, this, &CScreenOCRApp::OnLanguagesChosen);
+    m_dlg.SetReadingLanguages(m_installedLanguages, languages.inUse, m_strLanguageFolder);
     if (!m_dlg.Create(*m_pProfile, *m_pEngine))
         return false;
+    if (!languages.missing.isEmpty())
+        m_dlg.SetStartHint(MissingLanguagesHint(languages));
     m_bDialogReady = true;
     if (m_command.source != 0) {
         m_bOwnScanRunning = true;

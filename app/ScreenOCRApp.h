@@ -2,6 +2,7 @@
 
 #include "app/CommandLine.h"
 #include "control/ScreenOCRDlg.h"
+#include "engine/LanguageData.h"
 #include "res/Texts.h"
 #include "vob/CommandMessage.h"
 
@@ -39,8 +40,8 @@ public:
     /// InitInstance, the event loop while the dialog lives, ExitInstance.
     int Run();
 
-    /// The language set that the engine reads for the user's interface language.
-    static QString EngineLanguages(Res::Language language);
+    /// The start hint for stored languages whose data has gone.
+    static QString MissingLanguagesHint(const Ocr::LanguageData::SResolved& languages);
 
     /// Time a later start keeps trying to reach a first instance that is still starting.
     static constexpr int kHandOverTimeoutMs = 10000;
@@ -55,6 +56,7 @@ private:
     void ListenForLaterStarts();
     void OnRequest(const Vob::SRequest& request, Vob::CCommandConnection* connection);
     void OnScanFinished(const QString& text);
+    void OnLanguagesChosen(const QStringList& languages);
 
     SCommandLine m_command;
     Res::Language m_language;
@@ -65,6 +67,8 @@ private:
     std::unique_ptr<Vob::CCommandServer> m_pServer;
     /// The later start that waits for the text of the running scan.
     QPointer<Vob::CCommandConnection> m_pPrintConnection;
+    QString m_strLanguageFolder;
+    QStringList m_installedLanguages;
     bool m_bDialogReady = false;
     bool m_bOwnScanRunning = false;
     int m_nExitCode = 0;

@@ -76,6 +76,10 @@ bool CScreenOCRDlg::OnInitDialog()
     showDialog->setData(IDM_SHOW_DIALOG);
     showDialog->setCheckable(true);
     showDialog->setChecked(m_bShowDialog);
+    m_menuLanguage.setTitle(Res::LoadString(Res::IDS_READING_LANGUAGE));
+    m_menuSystem.addMenu(&m_menuLanguage);
+    BuildLanguageMenu();
+    connect(&m_menuLanguage, &QMenu::triggered, this, &CScreenOCRDlg::OnLanguageToggled);
     m_menuSystem.addSeparator();
     m_menuSystem.addAction(Res::LoadString(Res::IDS_ABOUTBOX))->setData(IDM_ABOUTBOX);
     connect(&m_menuSystem, &QMenu::triggered, this,
@@ -105,7 +109,7 @@ bool CScreenOCRDlg::OnInitDialog()
     m_wndToolTip->SetMaxTipWidth(m_rcWorkArea.width() / 4);
     // Any key or mouse input in any of the program's windows hides a shown hint.
     qApp->installEventFilter(this);
-    if (m_bShowWelcome)
+    if (m_bShowWelcome || !m_strStartHint.isEmpty())
         SetTimer(TIMER_WELCOME_HINT, 100);
     return true;
 }
@@ -201,7 +205,9 @@ void CScreenOCRDlg::OnTimer(int nIDEvent)
         break;
     case TIMER_WELCOME_HINT:
         KillTimer(TIMER_WELCOME_HINT);
-        ShowHint(Res::LoadString(Res::IDS_WELCOME_HINT));
+        // What the user must know about the start comes before the welcome.
+        ShowHint(m_strStartHint.isEmpty() ? Res::LoadString(Res::IDS_WELCOME_HINT) : m_strStartHint);
+        m_strStartHint.clear();
         break;
     case TIMER_HIDE_HINT:
         // Never killed: it keeps firing and hides whatever hint shows.
@@ -281,6 +287,9 @@ void CScreenOCRDlg::OnSysCommand(int nID)
     }
     case IDM_SHOW_WELCOME:
         ToggleSetting(m_bShowWelcome, IDM_SHOW_WELCOME, QStringLiteral("ShowWelcome"));
+        break;
+    case IDM_LANGUAGES_INFO:
+        ShowLanguagesInfo();
         break;
     default:
         break;

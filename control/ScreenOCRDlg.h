@@ -44,6 +44,7 @@ public:
         IDM_ABOUTBOX = 16,
         IDM_SHOW_DIALOG = 32,
         IDM_SHOW_WELCOME = 48,
+        IDM_LANGUAGES_INFO = 64,
     };
 
     CScreenOCRDlg();
@@ -61,6 +62,16 @@ public:
     void RunSource(int commandId);
     /// True while a scan runs or a modal window or menu of the program is open.
     bool IsBusy() const;
+    /// The reading languages the context menu offers (installed, by the engine's names),
+    /// those read now, and the folder their data is in.
+    void SetReadingLanguages(const QStringList& installed, const QStringList& inUse,
+                             const QString& dataFolder);
+    const QStringList& ReadingLanguages() const { return m_languagesInUse; }
+    /// A language's name in the interface language ("Deutsch", "French", "Latin script").
+    static QString LanguageDisplayName(const QString& language);
+    /// Shows the text at start in place of the welcome hint.
+    void SetStartHint(const QString& text);
+
     /// Brings the dialog (or its open modal window) to the front, restored if minimised.
     void BringToFront(const QByteArray& activationToken = {});
     void OnTimer(int nIDEvent);
@@ -85,6 +96,7 @@ public:
     CBalloonTip* ToolTip() const { return m_wndToolTip; }
     QMenu& SystemMenu() { return m_menuSystem; }
     QMenu& SourceMenu() { return m_menuSource; }
+    QMenu& LanguageMenu() { return m_menuLanguage; }
     const QRect& WorkArea() const { return m_rcWorkArea; }
     const CCaptureWnd& CaptureWnd() const { return m_wndCapture; }
     bool ShowDialogAfterScan() const { return m_bShowDialog; }
@@ -94,6 +106,9 @@ signals:
     /// A scan started by RunSource has ended; text is what went to the clipboard, empty
     /// when nothing did (cancelled, no text found, failed).
     void ScanFinished(const QString& text);
+    /// The user changed the reading languages (already stored); empty: by the desktop's
+    /// language.
+    void ReadingLanguagesChosen(const QStringList& languages);
 
 protected:
     bool event(QEvent* event) override;
@@ -118,6 +133,10 @@ private:
     /// Shows the dialog again and gives it the focus, as after a cancelled selection.
     void ShowAndFocus();
     QAction* SystemMenuAction(int commandId) const;
+    // The reading languages (ScreenOCRDlgLanguage.cpp)
+    void BuildLanguageMenu();
+    void OnLanguageToggled(QAction* action);
+    void ShowLanguagesInfo();
 
     Vob::CProfile* m_pProfile = nullptr;
     Ocr::IEngine* m_pEngine = nullptr;
@@ -127,6 +146,11 @@ private:
     CMenuButton* m_btnSource = nullptr;
     QMenu m_menuSource;
     QMenu m_menuSystem;
+    QMenu m_menuLanguage;
+    QStringList m_installedLanguages;
+    QStringList m_languagesInUse;
+    QString m_strLanguageFolder;
+    QString m_strStartHint;
     CCaptureWnd m_wndCapture;
     QImage m_imgSnapshot;
     QRect m_rcWorkArea;

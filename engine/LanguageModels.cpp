@@ -7,11 +7,34 @@ CLanguageModels::CLanguageModels(QString systemLanguages, QString dataPath)
 {
 }
 
+QString CLanguageModels::SystemLanguages() const
+{
+    std::lock_guard lock(m_mutexSystem);
+    return m_strSystemLanguages;
+}
+
+void CLanguageModels::SetSystemLanguages(const QString& languages)
+{
+    {
+        std::lock_guard lock(m_mutexSystem);
+        m_strSystemLanguages = languages;
+    }
+    // A set loaded before stays only as long as a document still reads with it: each
+    // takes tens of megabytes.
+    std::lock_guard lock(m_mutex);
+    for (auto it = m_apis.begin(); it != m_apis.end();) {
+        if (it.key() != languages)
+            it = m_apis.erase(it);
+        else
+            ++it;
+    }
+}
+
 QString CLanguageModels::LanguagesFor(std::int32_t language) const
 {
     switch (language) {
     case kLanguageSystemDefault:
-        return m_strSystemLanguages;
+        return SystemLanguages();
     case kLanguageEnglish:
         return QStringLiteral("eng");
     case kLanguageGerman:

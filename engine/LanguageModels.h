@@ -18,7 +18,10 @@ class CLanguageModels
 public:
     CLanguageModels(QString systemLanguages, QString dataPath);
 
-    const QString& SystemLanguages() const { return m_strSystemLanguages; }
+    QString SystemLanguages() const;
+    /// From now on kLanguageSystemDefault stands for these; instances of other sets go once
+    /// no document holds them.
+    void SetSystemLanguages(const QString& languages);
     /// The language set for a language id; empty for an id the engine does not know.
     QString LanguagesFor(std::int32_t language) const;
     /// The loaded instance, or null with *hr set to OCR_E_LANGUAGE.
@@ -28,6 +31,7 @@ public:
     void SetVariables(const CTesseractApi::Variables& variables) { m_variables = variables; }
 
 private:
+    mutable std::mutex m_mutexSystem;
     QString m_strSystemLanguages;
     QString m_strDataPath;
     CTesseractApi::Variables m_variables;

@@ -11,7 +11,29 @@ CTesseractEngine::CTesseractEngine(QString systemLanguages, QString dataPath)
 }
 
 // Documents still held keep the models alive through their own references.
-CTesseractEngine::~CTesseractEngine() = default;
+CTesseractEngine::~CTesseractEngine()
+{
+    if (m_threadLoad.joinable())
+        m_threadLoad.join();
+}
+
+void CTesseractEngine::SetSystemLanguages(const QString& languages)
+{
+    if (m_threadLoad.joinable())
+        m_threadLoad.join();
+    m_pModels->SetSystemLanguages(languages);
+    m_pLoading->store(true);
+    m_threadLoad = std::thread([models = m_pModels, loading = m_pLoading, languages] {
+        HRESULT hr = S_OK;
+        models->Load(languages, &hr);
+        loading->store(false);
+    });
+}
+
+bool CTesseractEngine::IsLoading() const
+{
+    return m_pLoading->load();
+}
 
 HRESULT CTesseractEngine::CreateDocument(IDocument** document)
 {

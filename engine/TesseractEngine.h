@@ -6,7 +6,9 @@
 
 #include <QString>
 
+#include <atomic>
 #include <memory>
+#include <thread>
 
 namespace Ocr {
 
@@ -29,6 +31,11 @@ public:
     HRESULT CreateDocument(IDocument** document) override;
 
     QString SystemLanguages() const;
+    /// Reads with these languages from the next document on. Their models load at once on
+    /// a thread of their own; a document that needs them first waits for that.
+    void SetSystemLanguages(const QString& languages);
+    /// True while the models of a new language set are still loading.
+    bool IsLoading() const;
 
     /// For the benchmark: preparation steps and Tesseract settings of later documents.
     void SetPreparation(const CImagePreparation::SOptions& options) { m_preparation = options; }
@@ -36,6 +43,8 @@ public:
 
 private:
     std::shared_ptr<CLanguageModels> m_pModels;
+    std::thread m_threadLoad;
+    std::shared_ptr<std::atomic<bool>> m_pLoading = std::make_shared<std::atomic<bool>>(false);
     CImagePreparation::SOptions m_preparation;
 };
 

@@ -89,6 +89,19 @@ constexpr std::array kStrings{
                             "for good.")},
     Entry{IDS_PORTAL_UNREADABLE,
           QT_TRANSLATE_NOOP("StringTable", "The picture of the screen could not be read:\n%1")},
+    Entry{IDS_READING_LANGUAGE, QT_TRANSLATE_NOOP("StringTable", "Reading &Language")},
+    Entry{IDS_INSTALLED_LANGUAGES, QT_TRANSLATE_NOOP("StringTable", "&Installed languages...")},
+    Entry{IDS_LANGUAGES_EXPLAINED,
+          QT_TRANSLATE_NOOP("StringTable",
+                            "Quillion reads the languages whose data is installed in the folder\n%1\n\n"
+                            "Several languages can be chosen at once; they are read together.\n\n"
+                            "Further languages come with the package tesseract-ocr-<code>, for "
+                            "example:\nsudo apt install tesseract-ocr-fra")},
+    Entry{IDS_LANGUAGE_MISSING,
+          QT_TRANSLATE_NOOP("StringTable", "The language data for %1 is not installed; Quillion reads "
+                                           "%2 instead. Install the package %3 to read it.")},
+    Entry{IDS_NO_LANGUAGE_FOLDER,
+          QT_TRANSLATE_NOOP("StringTable", "(no folder with language data was found)")},
     Entry{IDS_CMD_EXIT_CODES,
           QT_TRANSLATE_NOOP("StringTable", "Exit status with --print: 0 when text was delivered, 1 "
                                            "when none was found or the selection was cancelled, 2 "
@@ -187,6 +200,7 @@ QList<TextRef> AllTexts()
         texts.append(TextRef{"Dialog", entry.text});
     for (const auto& entry : kMenu)
         texts.append(TextRef{"Menu", entry.text});
+    texts.append(LanguageNameTexts());
     return texts;
 }
 

@@ -47,6 +47,12 @@ enum StringId : int
     IDS_PORTAL_REFUSED = 221,
     IDS_PORTAL_TIMEOUT = 222,
     IDS_PORTAL_UNREADABLE = 223,
+    // Reading languages
+    IDS_READING_LANGUAGE = 230,
+    IDS_INSTALLED_LANGUAGES = 231,
+    IDS_LANGUAGES_EXPLAINED = 232,
+    IDS_LANGUAGE_MISSING = 233,
+    IDS_NO_LANGUAGE_FOLDER = 234,
     IDS_APP_NAME = 57344,
 };
 
@@ -98,6 +104,10 @@ QString DialogText(int dialogId, int controlId);
 /// Text of an item of menu 131; empty when unknown.
 QString MenuText(int commandId);
 
+/// The name of a reading language in the interface language, from its English name (as
+/// the engine gives it); the English name where no translation is known.
+QString LanguageName(const QString& englishName);
+
 /// Every text of the program with its translation context, for checks that walk all texts.
 struct TextRef
 {
@@ -105,5 +115,7 @@ struct TextRef
     const char* source;
 };
 QList<TextRef> AllTexts();
+/// The language names alone (a part of AllTexts).
+QList<TextRef> LanguageNameTexts();
 
 } // namespace Res

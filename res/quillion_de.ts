@@ -150,6 +150,39 @@ Bitte installieren Sie das Paket xdg-desktop-portal zusammen mit dem für Ihren 
         <translation>Das Bild des Bildschirms konnte nicht gelesen werden:
 %1</translation>
     </message>
+    <message>
+        <source>Reading &amp;Language</source>
+        <translation>&amp;Erkennungssprache</translation>
+    </message>
+    <message>
+        <source>&amp;Installed languages...</source>
+        <translation>&amp;Installierte Sprachen...</translation>
+    </message>
+    <message>
+        <source>Quillion reads the languages whose data is installed in the folder
+%1
+
+Several languages can be chosen at once; they are read together.
+
+Further languages come with the package tesseract-ocr-&lt;code&gt;, for example:
+sudo apt install tesseract-ocr-fra</source>
+        <translation>Quillion liest die Sprachen, deren Daten im Ordner
+%1
+installiert sind.
+
+Mehrere Sprachen können gleichzeitig gewählt werden; sie werden zusammen gelesen.
+
+Weitere Sprachen kommen mit dem Paket tesseract-ocr-&lt;Kürzel&gt;, zum Beispiel:
+sudo apt install tesseract-ocr-fra</translation>
+    </message>
+    <message>
+        <source>The language data for %1 is not installed; Quillion reads %2 instead. Install the package %3 to read it.</source>
+        <translation>Die Sprachdaten für %1 sind nicht installiert; Quillion liest stattdessen %2. Installieren Sie das Paket %3, um sie zu lesen.</translation>
+    </message>
+    <message>
+        <source>(no folder with language data was found)</source>
+        <translation>(kein Ordner mit Sprachdaten gefunden)</translation>
+    </message>
 </context>
 <context>
     <name>Dialog</name>
@@ -207,6 +240,649 @@ Bitte installieren Sie das Paket xdg-desktop-portal zusammen mit dem für Ihren 
     <message>
         <source>Picture in &amp;Clipboard</source>
         <translation>Bild aus &amp;Zwischenablage</translation>
+    </message>
+</context>
+<context>
+    <name>Language</name>
+    <message>
+        <source>Afrikaans</source>
+        <translation>Afrikaans</translation>
+    </message>
+    <message>
+        <source>Amharic</source>
+        <translation>Amharisch</translation>
+    </message>
+    <message>
+        <source>Arabic</source>
+        <translation>Arabisch</translation>
+    </message>
+    <message>
+        <source>Assamese</source>
+        <translation>Assamesisch</translation>
+    </message>
+    <message>
+        <source>Azerbaijani</source>
+        <translation>Aserbaidschanisch</translation>
+    </message>
+    <message>
+        <source>Azerbaijani (Cyrillic)</source>
+        <translation>Aserbaidschanisch (kyrillisch)</translation>
+    </message>
+    <message>
+        <source>Belarusian</source>
+        <translation>Belarussisch</translation>
+    </message>
+    <message>
+        <source>Bangla</source>
+        <translation>Bengalisch</translation>
+    </message>
+    <message>
+        <source>Tibetan</source>
+        <translation>Tibetisch</translation>
+    </message>
+    <message>
+        <source>Bosnian</source>
+        <translation>Bosnisch</translation>
+    </message>
+    <message>
+        <source>Breton</source>
+        <translation>Bretonisch</translation>
+    </message>
+    <message>
+        <source>Bulgarian</source>
+        <translation>Bulgarisch</translation>
+    </message>
+    <message>
+        <source>Catalan</source>
+        <translation>Katalanisch</translation>
+    </message>
+    <message>
+        <source>Cebuano</source>
+        <translation>Cebuano</translation>
+    </message>
+    <message>
+        <source>Czech</source>
+        <translation>Tschechisch</translation>
+    </message>
+    <message>
+        <source>Chinese (Simplified)</source>
+        <translation>Chinesisch (vereinfacht)</translation>
+    </message>
+    <message>
+        <source>Chinese (Simplified, vertical)</source>
+        <translation>Chinesisch (vereinfacht, senkrecht)</translation>
+    </message>
+    <message>
+        <source>Chinese (Traditional)</source>
+        <translation>Chinesisch (traditionell)</translation>
+    </message>
+    <message>
+        <source>Chinese (Traditional, vertical)</source>
+        <translation>Chinesisch (traditionell, senkrecht)</translation>
+    </message>
+    <message>
+        <source>Cherokee</source>
+        <translation>Cherokee</translation>
+    </message>
+    <message>
+        <source>Corsican</source>
+        <translation>Korsisch</translation>
+    </message>
+    <message>
+        <source>Welsh</source>
+        <translation>Walisisch</translation>
+    </message>
+    <message>
+        <source>Danish</source>
+        <translation>Dänisch</translation>
+    </message>
+    <message>
+        <source>German</source>
+        <translation>Deutsch</translation>
+    </message>
+    <message>
+        <source>German (Fraktur)</source>
+        <translation>Deutsch (Fraktur)</translation>
+    </message>
+    <message>
+        <source>Divehi</source>
+        <translation>Dhivehi</translation>
+    </message>
+    <message>
+        <source>Dzongkha</source>
+        <translation>Dzongkha</translation>
+    </message>
+    <message>
+        <source>Greek</source>
+        <translation>Griechisch</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Englisch</translation>
+    </message>
+    <message>
+        <source>Middle English</source>
+        <translation>Mittelenglisch</translation>
+    </message>
+    <message>
+        <source>Esperanto</source>
+        <translation>Esperanto</translation>
+    </message>
+    <message>
+        <source>Estonian</source>
+        <translation>Estnisch</translation>
+    </message>
+    <message>
+        <source>Basque</source>
+        <translation>Baskisch</translation>
+    </message>
+    <message>
+        <source>Faroese</source>
+        <translation>Färöisch</translation>
+    </message>
+    <message>
+        <source>Persian</source>
+        <translation>Persisch</translation>
+    </message>
+    <message>
+        <source>Filipino</source>
+        <translation>Filipino</translation>
+    </message>
+    <message>
+        <source>Finnish</source>
+        <translation>Finnisch</translation>
+    </message>
+    <message>
+        <source>French</source>
+        <translation>Französisch</translation>
+    </message>
+    <message>
+        <source>Middle French</source>
+        <translation>Mittelfranzösisch</translation>
+    </message>
+    <message>
+        <source>Western Frisian</source>
+        <translation>Westfriesisch</translation>
+    </message>
+    <message>
+        <source>Gaelic</source>
+        <translation>Gälisch</translation>
+    </message>
+    <message>
+        <source>Irish</source>
+        <translation>Irisch</translation>
+    </message>
+    <message>
+        <source>Galician</source>
+        <translation>Galicisch</translation>
+    </message>
+    <message>
+        <source>Ancient Greek</source>
+        <translation>Altgriechisch</translation>
+    </message>
+    <message>
+        <source>Gujarati</source>
+        <translation>Gujarati</translation>
+    </message>
+    <message>
+        <source>Haitian</source>
+        <translation>Haitianisch</translation>
+    </message>
+    <message>
+        <source>Hebrew</source>
+        <translation>Hebräisch</translation>
+    </message>
+    <message>
+        <source>Hindi</source>
+        <translation>Hindi</translation>
+    </message>
+    <message>
+        <source>Croatian</source>
+        <translation>Kroatisch</translation>
+    </message>
+    <message>
+        <source>Hungarian</source>
+        <translation>Ungarisch</translation>
+    </message>
+    <message>
+        <source>Armenian</source>
+        <translation>Armenisch</translation>
+    </message>
+    <message>
+        <source>Inuktitut</source>
+        <translation>Inuktitut</translation>
+    </message>
+    <message>
+        <source>Indonesian</source>
+        <translation>Indonesisch</translation>
+    </message>
+    <message>
+        <source>Icelandic</source>
+        <translation>Isländisch</translation>
+    </message>
+    <message>
+        <source>Italian</source>
+        <translation>Italienisch</translation>
+    </message>
+    <message>
+        <source>Italian (old)</source>
+        <translation>Italienisch (alt)</translation>
+    </message>
+    <message>
+        <source>Javanese</source>
+        <translation>Javanisch</translation>
+    </message>
+    <message>
+        <source>Japanese</source>
+        <translation>Japanisch</translation>
+    </message>
+    <message>
+        <source>Japanese (vertical)</source>
+        <translation>Japanisch (senkrecht)</translation>
+    </message>
+    <message>
+        <source>Kannada</source>
+        <translation>Kannada</translation>
+    </message>
+    <message>
+        <source>Georgian</source>
+        <translation>Georgisch</translation>
+    </message>
+    <message>
+        <source>Georgian (old)</source>
+        <translation>Georgisch (alt)</translation>
+    </message>
+    <message>
+        <source>Kazakh</source>
+        <translation>Kasachisch</translation>
+    </message>
+    <message>
+        <source>Khmer</source>
+        <translation>Khmer</translation>
+    </message>
+    <message>
+        <source>Kyrgyz</source>
+        <translation>Kirgisisch</translation>
+    </message>
+    <message>
+        <source>Kurmanji</source>
+        <translation>Kurmandschi</translation>
+    </message>
+    <message>
+        <source>Korean</source>
+        <translation>Koreanisch</translation>
+    </message>
+    <message>
+        <source>Korean (vertical)</source>
+        <translation>Koreanisch (senkrecht)</translation>
+    </message>
+    <message>
+        <source>Lao</source>
+        <translation>Laotisch</translation>
+    </message>
+    <message>
+        <source>Latin</source>
+        <translation>Latein</translation>
+    </message>
+    <message>
+        <source>Latvian</source>
+        <translation>Lettisch</translation>
+    </message>
+    <message>
+        <source>Lithuanian</source>
+        <translation>Litauisch</translation>
+    </message>
+    <message>
+        <source>Luxembourgish</source>
+        <translation>Luxemburgisch</translation>
+    </message>
+    <message>
+        <source>Malayalam</source>
+        <translation>Malayalam</translation>
+    </message>
+    <message>
+        <source>Marathi</source>
+        <translation>Marathi</translation>
+    </message>
+    <message>
+        <source>Macedonian</source>
+        <translation>Mazedonisch</translation>
+    </message>
+    <message>
+        <source>Maltese</source>
+        <translation>Maltesisch</translation>
+    </message>
+    <message>
+        <source>Mongolian</source>
+        <translation>Mongolisch</translation>
+    </message>
+    <message>
+        <source>Maori</source>
+        <translation>Maori</translation>
+    </message>
+    <message>
+        <source>Malay</source>
+        <translation>Malaiisch</translation>
+    </message>
+    <message>
+        <source>Burmese</source>
+        <translation>Birmanisch</translation>
+    </message>
+    <message>
+        <source>Nepali</source>
+        <translation>Nepalesisch</translation>
+    </message>
+    <message>
+        <source>Dutch</source>
+        <translation>Niederländisch</translation>
+    </message>
+    <message>
+        <source>Norwegian</source>
+        <translation>Norwegisch</translation>
+    </message>
+    <message>
+        <source>Occitan</source>
+        <translation>Okzitanisch</translation>
+    </message>
+    <message>
+        <source>Odia</source>
+        <translation>Oriya</translation>
+    </message>
+    <message>
+        <source>Punjabi</source>
+        <translation>Panjabi</translation>
+    </message>
+    <message>
+        <source>Polish</source>
+        <translation>Polnisch</translation>
+    </message>
+    <message>
+        <source>Portuguese</source>
+        <translation>Portugiesisch</translation>
+    </message>
+    <message>
+        <source>Pashto</source>
+        <translation>Paschtu</translation>
+    </message>
+    <message>
+        <source>Quechua</source>
+        <translation>Quechua</translation>
+    </message>
+    <message>
+        <source>Romanian</source>
+        <translation>Rumänisch</translation>
+    </message>
+    <message>
+        <source>Russian</source>
+        <translation>Russisch</translation>
+    </message>
+    <message>
+        <source>Sanskrit</source>
+        <translation>Sanskrit</translation>
+    </message>
+    <message>
+        <source>Sinhala</source>
+        <translation>Singhalesisch</translation>
+    </message>
+    <message>
+        <source>Slovak</source>
+        <translation>Slowakisch</translation>
+    </message>
+    <message>
+        <source>Slovenian</source>
+        <translation>Slowenisch</translation>
+    </message>
+    <message>
+        <source>Sindhi</source>
+        <translation>Sindhi</translation>
+    </message>
+    <message>
+        <source>Spanish</source>
+        <translation>Spanisch</translation>
+    </message>
+    <message>
+        <source>Spanish (old)</source>
+        <translation>Spanisch (alt)</translation>
+    </message>
+    <message>
+        <source>Albanian</source>
+        <translation>Albanisch</translation>
+    </message>
+    <message>
+        <source>Serbian</source>
+        <translation>Serbisch</translation>
+    </message>
+    <message>
+        <source>Serbian (Latin)</source>
+        <translation>Serbisch (lateinisch)</translation>
+    </message>
+    <message>
+        <source>Sundanese</source>
+        <translation>Sundanesisch</translation>
+    </message>
+    <message>
+        <source>Swahili</source>
+        <translation>Suaheli</translation>
+    </message>
+    <message>
+        <source>Swedish</source>
+        <translation>Schwedisch</translation>
+    </message>
+    <message>
+        <source>Syriac</source>
+        <translation>Syrisch</translation>
+    </message>
+    <message>
+        <source>Tamil</source>
+        <translation>Tamil</translation>
+    </message>
+    <message>
+        <source>Tatar</source>
+        <translation>Tatarisch</translation>
+    </message>
+    <message>
+        <source>Telugu</source>
+        <translation>Telugu</translation>
+    </message>
+    <message>
+        <source>Tajik</source>
+        <translation>Tadschikisch</translation>
+    </message>
+    <message>
+        <source>Thai</source>
+        <translation>Thailändisch</translation>
+    </message>
+    <message>
+        <source>Tigrinya</source>
+        <translation>Tigrinya</translation>
+    </message>
+    <message>
+        <source>Tongan</source>
+        <translation>Tongaisch</translation>
+    </message>
+    <message>
+        <source>Turkish</source>
+        <translation>Türkisch</translation>
+    </message>
+    <message>
+        <source>Uyghur</source>
+        <translation>Uigurisch</translation>
+    </message>
+    <message>
+        <source>Ukrainian</source>
+        <translation>Ukrainisch</translation>
+    </message>
+    <message>
+        <source>Urdu</source>
+        <translation>Urdu</translation>
+    </message>
+    <message>
+        <source>Uzbek</source>
+        <translation>Usbekisch</translation>
+    </message>
+    <message>
+        <source>Uzbek (Cyrillic)</source>
+        <translation>Usbekisch (kyrillisch)</translation>
+    </message>
+    <message>
+        <source>Vietnamese</source>
+        <translation>Vietnamesisch</translation>
+    </message>
+    <message>
+        <source>Yiddish</source>
+        <translation>Jiddisch</translation>
+    </message>
+    <message>
+        <source>Yoruba</source>
+        <translation>Yoruba</translation>
+    </message>
+    <message>
+        <source>Arabic script</source>
+        <translation>Arabische Schrift</translation>
+    </message>
+    <message>
+        <source>Armenian script</source>
+        <translation>Armenische Schrift</translation>
+    </message>
+    <message>
+        <source>Bengali script</source>
+        <translation>Bengalische Schrift</translation>
+    </message>
+    <message>
+        <source>Canadian Aboriginal script</source>
+        <translation>Kanadische Silben-Schrift</translation>
+    </message>
+    <message>
+        <source>Cherokee script</source>
+        <translation>Cherokee-Schrift</translation>
+    </message>
+    <message>
+        <source>Cyrillic script</source>
+        <translation>Kyrillische Schrift</translation>
+    </message>
+    <message>
+        <source>Devanagari script</source>
+        <translation>Devanagari-Schrift</translation>
+    </message>
+    <message>
+        <source>Ethiopic script</source>
+        <translation>Äthiopische Schrift</translation>
+    </message>
+    <message>
+        <source>Fraktur script</source>
+        <translation>Fraktur-Schrift</translation>
+    </message>
+    <message>
+        <source>Georgian script</source>
+        <translation>Georgische Schrift</translation>
+    </message>
+    <message>
+        <source>Greek script</source>
+        <translation>Griechische Schrift</translation>
+    </message>
+    <message>
+        <source>Gujarati script</source>
+        <translation>Gujarati-Schrift</translation>
+    </message>
+    <message>
+        <source>Gurmukhi script</source>
+        <translation>Gurmukhi-Schrift</translation>
+    </message>
+    <message>
+        <source>Simplified Han script</source>
+        <translation>Vereinfachte chinesische Schrift</translation>
+    </message>
+    <message>
+        <source>Simplified Han script (vertical)</source>
+        <translation>Vereinfachte chinesische Schrift (senkrecht)</translation>
+    </message>
+    <message>
+        <source>Traditional Han script</source>
+        <translation>Traditionelle chinesische Schrift</translation>
+    </message>
+    <message>
+        <source>Traditional Han script (vertical)</source>
+        <translation>Traditionelle chinesische Schrift (senkrecht)</translation>
+    </message>
+    <message>
+        <source>Hangul script</source>
+        <translation>Hangul-Schrift</translation>
+    </message>
+    <message>
+        <source>Hangul script (vertical)</source>
+        <translation>Hangul-Schrift (senkrecht)</translation>
+    </message>
+    <message>
+        <source>Hebrew script</source>
+        <translation>Hebräische Schrift</translation>
+    </message>
+    <message>
+        <source>Japanese script</source>
+        <translation>Japanische Schrift</translation>
+    </message>
+    <message>
+        <source>Japanese script (vertical)</source>
+        <translation>Japanische Schrift (senkrecht)</translation>
+    </message>
+    <message>
+        <source>Kannada script</source>
+        <translation>Kannada-Schrift</translation>
+    </message>
+    <message>
+        <source>Khmer script</source>
+        <translation>Khmer-Schrift</translation>
+    </message>
+    <message>
+        <source>Lao script</source>
+        <translation>Laotische Schrift</translation>
+    </message>
+    <message>
+        <source>Latin script</source>
+        <translation>Lateinische Schrift</translation>
+    </message>
+    <message>
+        <source>Malayalam script</source>
+        <translation>Malayalam-Schrift</translation>
+    </message>
+    <message>
+        <source>Myanmar script</source>
+        <translation>Birmanische Schrift</translation>
+    </message>
+    <message>
+        <source>Oriya script</source>
+        <translation>Oriya-Schrift</translation>
+    </message>
+    <message>
+        <source>Sinhala script</source>
+        <translation>Singhalesische Schrift</translation>
+    </message>
+    <message>
+        <source>Syriac script</source>
+        <translation>Syrische Schrift</translation>
+    </message>
+    <message>
+        <source>Tamil script</source>
+        <translation>Tamilische Schrift</translation>
+    </message>
+    <message>
+        <source>Telugu script</source>
+        <translation>Telugu-Schrift</translation>
+    </message>
+    <message>
+        <source>Thaana script</source>
+        <translation>Thaana-Schrift</translation>
+    </message>
+    <message>
+        <source>Thai script</source>
+        <translation>Thailändische Schrift</translation>
+    </message>
+    <message>
+        <source>Tibetan script</source>
+        <translation>Tibetische Schrift</translation>
+    </message>
+    <message>
+        <source>Vietnamese script</source>
+        <translation>Vietnamesische Schrift</translation>
     </message>
 </context>
 </TS>

@@ -39,6 +39,23 @@ bool CProfile::WriteProfileInt(const QString& section, const QString& entry, int
     return m_pSettings->status() == QSettings::NoError;
 }
 
+QString CProfile::GetProfileString(const QString& section, const QString& entry,
+                                   const QString& defaultValue) const
+{
+    const QVariant value = m_pSettings->value(section + u'/' + entry);
+    // QSettings turns "a,b" into a list; a text setting is the text as written.
+    if (value.typeId() == QMetaType::QStringList)
+        return value.toStringList().join(u',');
+    return value.isValid() ? value.toString() : defaultValue;
+}
+
+bool CProfile::WriteProfileString(const QString& section, const QString& entry, const QString& value)
+{
+    m_pSettings->setValue(section + u'/' + entry, value);
+    m_pSettings->sync();
+    return m_pSettings->status() == QSettings::NoError;
+}
+
 QString CProfile::FileName() const
 {
     return m_pSettings->fileName();

@@ -8,7 +8,7 @@ class QSettings;
 
 namespace Vob {
 
-/// Integer settings of the application, kept with QSettings ("Brantwick", "Quillion").
+/// Integer and text settings of the application, kept with QSettings ("Brantwick", "Quillion").
 /// A value that is missing, not an integer or outside 32 bits reads as its default;
 /// every write reaches the file at once.
 class CProfile
@@ -23,6 +23,10 @@ public:
 
     int GetProfileInt(const QString& section, const QString& entry, int defaultValue) const;
     bool WriteProfileInt(const QString& section, const QString& entry, int value);
+    /// A text setting; a missing one reads as the default.
+    QString GetProfileString(const QString& section, const QString& entry,
+                             const QString& defaultValue = {}) const;
+    bool WriteProfileString(const QString& section, const QString& entry, const QString& value);
 
     QString FileName() const;
 

@@ -6,6 +6,11 @@
 //   name=value]...
 //                      [--no-cli] [--only TEXT] [--show-errors] [--keep DIR]
 //                      [--text TEXT [--font F] [--size PX] [--dark] [--lang SET]]
+//                      [--compare-languages SET SET...]
+//
+// --compare-languages eng eng+deu+fra: what a wider language set costs. The cases written
+// for the first set are read by the engine with each set in turn, picture by picture, so
+// that the same load on the machine falls on every set; the command-line program is not run.
 
 #include "BenchCase.h"
 #include "common/Reading.h"
@@ -25,10 +30,11 @@
 #include <cstdlib>
 #include <map>
 #include <memory>
+#include <vector>
 
 using Bench::ReadWithCli;
-using Bench::SReading;
 using Bench::ReadWithEngine;
+using Bench::SReading;
 using Bench::ThreadCpuMs;
 
 namespace {
@@ -91,6 +97,47 @@ struct SSummary
     }
 };
 
+/// One reader's results over a group of cases, for the language comparison.
+struct SSetSummary
+{
+    double dSum = 0, dMax = 0, dMs = 0, dCpuMs = 0;
+    int nCount = 0, nOverOnePercent = 0, nBetter = 0, nWorse = 0;
+
+    void Add(double cer, double ms, double cpuMs, double cerFirst)
+    {
+        ++nCount;
+        dSum += cer;
+        dMax = std::max(dMax, cer);
+        dMs += ms;
+        dCpuMs += cpuMs;
+        if (cer > 0.01)
+            ++nOverOnePercent;
+        if (cer < cerFirst)
+            ++nBetter;
+        else if (cer > cerFirst)
+            ++nWorse;
+    }
+    QString Text(const SSetSummary* first, const QString& firstSet) const
+    {
+        QString line = QStringLiteral("%1 cases: mean CER %2% (max %3%, %4 above 1%); time %5 ms "
+                                      "(cpu %6 ms) per case")
+                           .arg(nCount)
+                           .arg(dSum / nCount * 100, 0, 'f', 3)
+                           .arg(dMax * 100, 0, 'f', 2)
+                           .arg(nOverOnePercent)
+                           .arg(dMs / nCount, 0, 'f', 0)
+                           .arg(dCpuMs / nCount, 0, 'f', 0);
+        if (first)
+            line += QStringLiteral("; to %1: time %2, cpu %3, %4 cases better, %5 worse")
+                        .arg(firstSet)
+                        .arg(dMs / first->dMs, 0, 'f', 2)
+                        .arg(dCpuMs / first->dCpuMs, 0, 'f', 2)
+                        .arg(nBetter)
+                        .arg(nWorse);
+        return line;
+    }
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -137,9 +184,28 @@ int main(int argc, char** argv)
     const QCommandLineOption languageSet(QStringLiteral("lang"),
                                          QStringLiteral("Languages of --text (default eng)."),
                                          QStringLiteral("set"));
+    const QCommandLineOption compareLanguages(
+        QStringLiteral("compare-languages"),
+        QStringLiteral("Read the cases of this language set with it and with the sets that "
+                       "follow (engine only)."),
+        QStringLiteral("set"));
     parser.addOptions({noInvert, scale, fixedScale, padding, variable, noCli, only, showErrors,
-                       keep, text, font, size, dark, languageSet});
+                       keep, text, font, size, dark, languageSet, compareLanguages});
+    parser.addPositionalArgument(QStringLiteral("set"),
+                                 QStringLiteral("Further sets for --compare-languages."),
+                                 QStringLiteral("[set...]"));
     parser.process(app);
+
+    // Either "--compare-languages eng eng+deu+fra" or "--compare-languages eng,eng+deu+fra".
+    QStringList compareSets;
+    if (parser.isSet(compareLanguages))
+        compareSets = parser.value(compareLanguages).split(u',', Qt::SkipEmptyParts) +
+                      parser.positionalArguments();
+    const bool comparing = !compareSets.isEmpty();
+    if (comparing ? compareSets.size() < 2 : !parser.positionalArguments().isEmpty()) {
+        std::fputs("--compare-languages takes two or more language sets\n", stderr);
+        return 2;
+    }
 
     Ocr::CImagePreparation::SOptions preparation;
     preparation.bInvertDark = !parser.isSet(noInvert);
@@ -154,46 +220,6 @@ int main(int argc, char** argv)
                          assignment.section(u'=', 1).toUtf8());
 
     QTextStream out(stdout);
-    const QString rssBefore = ResidentMemory();
-    std::map<QString, std::unique_ptr<Ocr::CTesseractEngine>> engines;
-    for (const QString& languages : {QStringLiteral("eng"), QStringLiteral("deu+eng")}) {
-        auto engine = std::make_unique<Ocr::CTesseractEngine>(languages);
-        engine->SetPreparation(preparation);
-        engine->SetVariables(variables);
-        Ocr::IDocument* probe = nullptr;
-        if (Ocr::Failed(engine->CreateDocument(&probe))) {
-            out << "cannot load " << languages << "\n";
-            return 1;
-        }
-        probe->Release();
-        if (languages == QStringLiteral("eng")) {
-            const QString rssAfter = ResidentMemory();
-            out << "Resident memory: " << rssBefore << " before the engine, " << rssAfter
-                << " with the English model loaded (+" << KiB(rssAfter) - KiB(rssBefore)
-                << " kB)\n";
-        }
-        engines[languages] = std::move(engine);
-    }
-    out << "Preparation: invert " << (preparation.bInvertDark ? "on" : "off") << ", scale "
-        << (preparation.bFitTextHeight ? "by letter height, up to " : "") << preparation.dScale
-        << ", padding " << preparation.nPadding << "\n\n";
-
-    QTemporaryDir temporary;
-    const QString folder = parser.isSet(keep) ? parser.value(keep) : temporary.path();
-    QDir().mkpath(folder);
-    const bool runCli = !parser.isSet(noCli);
-
-    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
-               .arg(QStringLiteral("case"), -48)
-               .arg(QStringLiteral("scale"), 5)
-               .arg(QStringLiteral("engine CER"), 11)
-               .arg(QStringLiteral("ms"), 7)
-               .arg(QStringLiteral("cpu ms"), 7)
-               .arg(QStringLiteral("cli CER"), 9)
-               .arg(QStringLiteral("ms"), 7);
-    SSummary all;
-    std::map<QString, SSummary> groups;
-    int count = 0;
     QList<Bench::SCase> cases = Bench::MakeCases();
     if (parser.isSet(text)) {
         Bench::SCase c;
@@ -208,16 +234,163 @@ int main(int argc, char** argv)
         c.strName = QStringLiteral("custom");
         c.strGroup = c.strName;
         cases = {c};
-        if (!engines.count(c.strLanguages)) {
-            auto engine = std::make_unique<Ocr::CTesseractEngine>(c.strLanguages);
-            engine->SetPreparation(preparation);
-            engine->SetVariables(variables);
-            engines[c.strLanguages] = std::move(engine);
+    }
+    cases.removeIf([&](const Bench::SCase& c) {
+        if (parser.isSet(only) && !c.strName.contains(parser.value(only)))
+            return true;
+        return comparing && !parser.isSet(text) && c.strLanguages != compareSets.first();
+    });
+    if (cases.isEmpty())
+        return 1;
+
+    // Every model is loaded before the first picture, so that no reading pays for it. English
+    // comes first for the memory figure of the program's default set.
+    QStringList sets = {QStringLiteral("eng")};
+    for (const Bench::SCase& c : cases) {
+        for (const QString& languages : comparing ? compareSets : QStringList{c.strLanguages}) {
+            if (!sets.contains(languages))
+                sets.append(languages);
         }
     }
+    const QString rssBefore = ResidentMemory();
+    QString rssLast = rssBefore;
+    std::map<QString, std::unique_ptr<Ocr::CTesseractEngine>> engines;
+    for (const QString& languages : sets) {
+        auto engine = std::make_unique<Ocr::CTesseractEngine>(languages);
+        engine->SetPreparation(preparation);
+        engine->SetVariables(variables);
+        Ocr::IDocument* probe = nullptr;
+        if (Ocr::Failed(engine->CreateDocument(&probe))) {
+            out << "cannot load " << languages << "\n";
+            return 1;
+        }
+        probe->Release();
+        const QString rssAfter = ResidentMemory();
+        if (languages == QStringLiteral("eng"))
+            out << "Resident memory: " << rssBefore << " before the engine, " << rssAfter
+                << " with the English model loaded (+" << KiB(rssAfter) - KiB(rssBefore)
+                << " kB)\n";
+        else
+            out << "Resident memory: " << rssAfter << " with " << languages << " loaded as well (+"
+                << KiB(rssAfter) - KiB(rssLast) << " kB)\n";
+        rssLast = rssAfter;
+        engines[languages] = std::move(engine);
+    }
+    out << "Preparation: invert " << (preparation.bInvertDark ? "on" : "off") << ", scale "
+        << (preparation.bFitTextHeight ? "by letter height, up to " : "") << preparation.dScale
+        << ", padding " << preparation.nPadding << "\n";
+    // A font without the letters of a case leaves them to another font: say so, as the case's
+    // figures would then not belong to its font.
+    QStringList shortfalls;
     for (const Bench::SCase& c : cases) {
-        if (parser.isSet(only) && !c.strName.contains(parser.value(only)))
-            continue;
+        const QString shortfall = Bench::FontShortfall(c.strText, c.style.strFamily);
+        const QString line =
+            QStringLiteral("%1 (%2): %3").arg(c.style.strFamily, c.strLanguages, shortfall);
+        if (!shortfall.isEmpty() && !shortfalls.contains(line))
+            shortfalls.append(line);
+    }
+    for (const QString& line : shortfalls)
+        out << "Font warning: " << line << "\n";
+    out << "\n";
+
+    QTemporaryDir temporary;
+    const QString folder = parser.isSet(keep) ? parser.value(keep) : temporary.path();
+    QDir().mkpath(folder);
+    const bool runCli = !parser.isSet(noCli);
+
+    // Groups are summed up in the order they first appear.
+    QStringList groupOrder;
+    for (const Bench::SCase& c : cases) {
+        if (!groupOrder.contains(c.strGroup))
+            groupOrder.append(c.strGroup);
+    }
+
+    if (comparing) {
+        QString header = QStringLiteral("%1 %2")
+                             .arg(QStringLiteral("case"), -48)
+                             .arg(QStringLiteral("scale"), 5);
+        for (const QString& languages : compareSets)
+            header += QStringLiteral(" %1 %2 %3")
+                          .arg(languages + QStringLiteral(" CER"),
+                               std::max(12, int(languages.size()) + 5))
+                          .arg(QStringLiteral("ms"), 6)
+                          .arg(QStringLiteral("cpu ms"), 7);
+        out << header << "\n";
+        std::map<QString, std::vector<SSetSummary>> groups;
+        std::vector<SSetSummary> all(size_t(compareSets.size()));
+        int count = 0;
+        for (const Bench::SCase& c : cases) {
+            const QString path = QStringLiteral("%1/case%2.tif").arg(folder).arg(count);
+            QFile(path).open(QIODevice::WriteOnly);
+            const QImage picture = Test::RenderText(c.strText, c.style);
+            SaveBitmapAsTiff(picture, path);
+            int dpi = 0;
+            Ocr::CImagePreparation(preparation)
+                .Prepare(picture, 96 * picture.devicePixelRatio(), &dpi);
+            const double chosenScale = dpi / (96 * picture.devicePixelRatio());
+            // Whatever a first reading sets up is paid for before the first timed one.
+            if (count == 0) {
+                for (const QString& languages : compareSets)
+                    ReadWithEngine(*engines[languages], path);
+            }
+            // Every other picture is read in the opposite order, so that neither set always
+            // finds the file and the caches just warmed by the other.
+            std::vector<SReading> readings(size_t(compareSets.size()));
+            for (qsizetype i = 0; i < compareSets.size(); ++i) {
+                const qsizetype k = count % 2 ? compareSets.size() - 1 - i : i;
+                readings[size_t(k)] = ReadWithEngine(*engines[compareSets.at(k)], path);
+            }
+            ++count;
+            std::vector<SSetSummary>& group = groups[c.strGroup];
+            group.resize(size_t(compareSets.size()));
+            QString line = QStringLiteral("%1 %2").arg(c.strName, -48).arg(chosenScale, 5, 'f', 2);
+            const double cerFirst = Test::CharacterErrorRate(c.strText, readings[0].strText);
+            for (qsizetype k = 0; k < compareSets.size(); ++k) {
+                const SReading& reading = readings[size_t(k)];
+                const double cer = Test::CharacterErrorRate(c.strText, reading.strText);
+                all[size_t(k)].Add(cer, reading.dMs, reading.dCpuMs, cerFirst);
+                group[size_t(k)].Add(cer, reading.dMs, reading.dCpuMs, cerFirst);
+                line += QStringLiteral(" %1 %2 %3")
+                            .arg(QStringLiteral("%1%").arg(cer * 100, 0, 'f', 2),
+                                 std::max(12, int(compareSets.at(k).size()) + 5))
+                            .arg(reading.dMs, 6, 'f', 0)
+                            .arg(reading.dCpuMs, 7, 'f', 0);
+            }
+            out << line << "\n";
+            if (parser.isSet(showErrors)) {
+                for (qsizetype k = 0; k < compareSets.size(); ++k) {
+                    if (Test::CharacterErrorRate(c.strText, readings[size_t(k)].strText) > 0)
+                        out << "    " << compareSets.at(k) << ": "
+                            << Test::NormalizedText(readings[size_t(k)].strText) << "\n";
+                }
+            }
+            out.flush();
+        }
+        out << "\n";
+        const auto summarise = [&](const QString& name, const std::vector<SSetSummary>& sums) {
+            out << name << ":\n";
+            for (qsizetype k = 0; k < compareSets.size(); ++k)
+                out << "  " << compareSets.at(k) << ": "
+                    << sums[size_t(k)].Text(k ? &sums[0] : nullptr, compareSets.first()) << "\n";
+        };
+        for (const QString& group : groupOrder)
+            summarise(group, groups[group]);
+        summarise(QStringLiteral("all"), all);
+        return 0;
+    }
+
+    out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7\n")
+               .arg(QStringLiteral("case"), -48)
+               .arg(QStringLiteral("scale"), 5)
+               .arg(QStringLiteral("engine CER"), 11)
+               .arg(QStringLiteral("ms"), 7)
+               .arg(QStringLiteral("cpu ms"), 7)
+               .arg(QStringLiteral("cli CER"), 9)
+               .arg(QStringLiteral("ms"), 7);
+    SSummary all;
+    std::map<QString, SSummary> groups;
+    int count = 0;
+    for (const Bench::SCase& c : cases) {
         const QString path = QStringLiteral("%1/case%2.tif").arg(folder).arg(count);
         QFile(path).open(QIODevice::WriteOnly);
         const QImage picture = Test::RenderText(c.strText, c.style);
@@ -255,8 +428,8 @@ int main(int argc, char** argv)
     if (count == 0)
         return 1;
     out << "\n";
-    for (const auto& [group, summary] : groups)
-        out << group << ": " << summary.Text(runCli) << "\n";
+    for (const QString& group : groupOrder)
+        out << group << ": " << groups[group].Text(runCli) << "\n";
     out << "all: " << all.Text(runCli) << "\n";
     return 0;
 }
