@@ -23,6 +23,9 @@ run_packages=(
 test_packages=(
   xvfb xauth openbox xdotool x11-utils imagemagick fonts-liberation
   desktop-file-utils appstream dpkg-dev file
+  # Reading languages beyond English and German, for the tests that read them (a
+  # non-Latin script among them).
+  tesseract-ocr-fra tesseract-ocr-rus
   # The Wayland tests: a headless sway, the screenshot portal with its backends (the wlr
   # one needs PipeWire and runs grim), Qt's Wayland plugin, input, clipboard and picture
   # tools (the picture viewer draws through software OpenGL), a private session bus, and a

@@ -124,6 +124,28 @@ private slots:
         QVERIFY(!read.endsWith(u'\n') && !read.endsWith(u' '));
     }
 
+    void newLanguagesTakeEffectForTheNextDocument()
+    {
+        // German letters that English models cannot give.
+        const QString text = QStringLiteral("Größere Straßen für Übergänge");
+        QTemporaryDir dir;
+        const QString path =
+            WriteTiff(dir, Test::RenderText(text, STextStyle::Light(QStringLiteral("DejaVu Sans"), 16)));
+        Ocr::CTesseractEngine engine(QStringLiteral("eng"));
+        QString before;
+        std::int32_t count = -1;
+        QCOMPARE(Read(engine, path, &before, &count), Ocr::S_OK);
+        QVERIFY2(Test::CharacterErrorRate(text, before) > 0.02, qPrintable(before));
+
+        engine.SetSystemLanguages(QStringLiteral("deu"));
+        QCOMPARE(engine.SystemLanguages(), QStringLiteral("deu"));
+        // Loading goes on beside us; the next document waits for it when it must.
+        QString after;
+        QCOMPARE(Read(engine, path, &after, &count), Ocr::S_OK);
+        QVERIFY2(Test::CharacterErrorRate(text, after) <= 0.01, qPrintable(after));
+        QTRY_VERIFY(!engine.IsLoading());
+    }
+
     void blankPictureGivesNoCharacters()
     {
         QTemporaryDir dir;
