@@ -98,11 +98,6 @@ void DeliverText(const QString& text)
         throw CPlatformException(QStringLiteral("The text could not be put on the clipboard."));
 }
 
-void EmptyClipboard()
-{
-    QGuiApplication::clipboard()->clear(QClipboard::Clipboard);
-}
-
 } // namespace
 
 void CScreenOCRDlg::ScanBitmap(const QImage& bitmap)
@@ -131,12 +126,12 @@ void CScreenOCRDlg::ScanBitmap(const QImage& bitmap)
             ShowHint(Res::LoadString(Res::IDS_NO_TEXT_FOUND));
         }
 
+        // Nothing delivered leaves the clipboard as it was: what the user had there (the
+        // very picture just read, perhaps) is not ours to throw away.
         if (deliver && !text.isEmpty()) {
             DeliverText(text);
             m_strDelivered = text;
             ShowHint(Res::LoadString(Res::IDS_TEXT_COPIED));
-        } else {
-            EmptyClipboard();
         }
     } catch (const CEngineException& e) {
         // Only a failed recognition is worth a word; the engine's other codes end the run.

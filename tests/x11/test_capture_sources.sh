@@ -103,6 +103,15 @@ choose_source c
 wait_clipboard_line "$expected" || fail "clipboard picture: clipboard holds '$(clipboard_text)'"
 pass "a picture on the clipboard puts its text on the clipboard"
 
+# A picture without text: nothing is delivered and the picture stays on the clipboard.
+convert -size 300x120 xc:white blank.png || fail "could not make a blank picture"
+xclip -selection clipboard -t image/png -i blank.png || fail "could not offer the blank picture"
+choose_source c
+sleep 3
+timeout 5 xclip -o -selection clipboard -t TARGETS 2>/dev/null | grep -qx "image/png" ||
+  fail "the picture without text was taken off the clipboard"
+pass "a picture without text stays on the clipboard"
+
 kill "$QPID" 2>/dev/null
 wait "$QPID" 2>/dev/null
 exit 0

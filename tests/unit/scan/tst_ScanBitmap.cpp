@@ -77,24 +77,24 @@ void TestScanBitmap::eachOutcome_data()
     QTest::newRow("no dialog, text goes to the clipboard unchanged")
         << false << QString() << engineText << none << 0 << false << EAnswer::None << copied
         << QString() << false << engineText;
-    QTest::newRow("no dialog, empty text empties the clipboard")
+    QTest::newRow("no dialog, empty text leaves the clipboard alone")
         << false << QStringLiteral("My own caption") << QString() << none << 0 << false
-        << EAnswer::None << noText << QString() << false << QString();
+        << EAnswer::None << noText << QString() << true << QString();
     QTest::newRow("dialog, Copy delivers the text as shown")
         << true << QString() << engineText << none << 0 << false << EAnswer::Copy << copied
         << QString() << false << QStringLiteral("first line\n\nsecond\nthird\n");
-    QTest::newRow("dialog, Copy of an empty text empties without a hint")
+    QTest::newRow("dialog, Copy of an empty text leaves the clipboard alone, without a hint")
         << true << QString() << QString() << none << 0 << false << EAnswer::Copy << QString()
-        << QString() << false << QString();
-    QTest::newRow("dialog, Close empties the clipboard")
+        << QString() << true << QString();
+    QTest::newRow("dialog, Close leaves the earlier text")
         << true << QStringLiteral("Custom") << engineText << none << 0 << false << EAnswer::Close
-        << QString() << QString() << false << QString();
-    QTest::newRow("dialog, Esc empties the clipboard")
+        << QString() << QString() << true << QString();
+    QTest::newRow("dialog, Esc leaves the earlier text")
         << true << QString() << engineText << none << 0 << false << EAnswer::Escape << QString()
-        << QString() << false << QString();
-    QTest::newRow("dialog, close box empties the clipboard")
+        << QString() << true << QString();
+    QTest::newRow("dialog, close box leaves the earlier text")
         << true << QString() << engineText << none << 0 << false << EAnswer::CloseBox << QString()
-        << QString() << false << QString();
+        << QString() << true << QString();
     QTest::newRow("recognition fails with the engine's own code: message 102")
         << true << QStringLiteral("Custom") << engineText << ocr
         << static_cast<int>(Ocr::OCR_E_RECOGNITION) << false << EAnswer::None << QString() << failed

@@ -116,6 +116,9 @@ void TestScanFinished::everyEndReportsOnce()
     }
     QTRY_COMPARE(finished.size(), 1);
     QCOMPARE(finished.at(0).at(0).toString(), reported);
+    // A picture that gave nothing is still there to try again (or to paste elsewhere).
+    if (end == EEnd::ClipboardPicture && reported.isEmpty())
+        QVERIFY(!QGuiApplication::clipboard()->image().isNull());
     QVERIFY(!dialog.IsBusy());
     QVERIFY(dialog.isVisible());
 
