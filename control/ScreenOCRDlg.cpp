@@ -10,6 +10,7 @@
 #include "vob/DialogUnits.h"
 #include "vob/Profile.h"
 
+#include <QActionGroup>
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QKeyEvent>
@@ -46,6 +47,7 @@ bool CScreenOCRDlg::OnInitDialog()
 {
     m_bShowDialog = m_pProfile->GetProfileInt(kSettings, QStringLiteral("ShowDialog"), 0) != 0;
     m_bShowWelcome = m_pProfile->GetProfileInt(kSettings, QStringLiteral("ShowWelcome"), 1) != 0;
+    m_eLineBreaks = LineBreaksFromSetting(m_pProfile->GetProfileString(kSettings, QStringLiteral("LineBreaks")));
 
     // The layout of the dialog template, in dialog units of the dialog's font.
     const Vob::CDialogUnits units(font());
@@ -80,9 +82,27 @@ bool CScreenOCRDlg::OnInitDialog()
     m_menuSystem.addMenu(&m_menuLanguage);
     BuildLanguageMenu();
     connect(&m_menuLanguage, &QMenu::triggered, this, &CScreenOCRDlg::OnLanguageToggled);
+    m_menuLineBreaks.setTitle(Res::LoadString(Res::IDS_LINE_BREAKS));
+    auto* lineBreaks = new QActionGroup(&m_menuLineBreaks);
+    for (const auto& [id, text, mode] :
+         {std::tuple{IDM_LINE_BREAKS_KEEP, Res::IDS_LINE_BREAKS_KEEP, ELineBreaks::Keep},
+          std::tuple{IDM_LINE_BREAKS_PARAGRAPHS, Res::IDS_LINE_BREAKS_PARAGRAPHS, ELineBreaks::Paragraphs},
+          std::tuple{IDM_LINE_BREAKS_SINGLE, Res::IDS_LINE_BREAKS_SINGLE, ELineBreaks::Single}}) {
+        QAction* action = m_menuLineBreaks.addAction(Res::LoadString(text));
+        action->setData(int(id));
+        action->setCheckable(true);
+        action->setChecked(mode == m_eLineBreaks);
+        lineBreaks->addAction(action);
+    }
+    m_menuSystem.addMenu(&m_menuLineBreaks);
     m_menuSystem.addSeparator();
     m_menuSystem.addAction(Res::LoadString(Res::IDS_ABOUTBOX))->setData(IDM_ABOUTBOX);
-    connect(&m_menuSystem, &QMenu::triggered, this,
+    // A submenu's entries reach the parent menu's signal as well; each menu handles its own.
+    connect(&m_menuSystem, &QMenu::triggered, this, [this](QAction* action) {
+        if (m_menuSystem.actions().contains(action))
+            OnSysCommand(action->data().toInt());
+    });
+    connect(&m_menuLineBreaks, &QMenu::triggered, this,
             [this](QAction* action) { OnSysCommand(action->data().toInt()); });
     auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
     connect(menuKey, &QShortcut::activated, this,
@@ -291,9 +311,30 @@ void CScreenOCRDlg::OnSysCommand(int nID)
     case IDM_LANGUAGES_INFO:
         ShowLanguagesInfo();
         break;
+    case IDM_LINE_BREAKS_KEEP:
+        SetLineBreaks(ELineBreaks::Keep);
+        break;
+    case IDM_LINE_BREAKS_PARAGRAPHS:
+        SetLineBreaks(ELineBreaks::Paragraphs);
+        break;
+    case IDM_LINE_BREAKS_SINGLE:
+        SetLineBreaks(ELineBreaks::Single);
+        break;
     default:
         break;
     }
+}
+
+void CScreenOCRDlg::SetLineBreaks(ELineBreaks mode)
+{
+    m_eLineBreaks = mode;
+    m_pProfile->WriteProfileString(kSettings, QStringLiteral("LineBreaks"), SettingOfLineBreaks(mode));
+    const int checked = mode == ELineBreaks::Paragraphs ? IDM_LINE_BREAKS_PARAGRAPHS
+                        : mode == ELineBreaks::Single   ? IDM_LINE_BREAKS_SINGLE
+                                                        : IDM_LINE_BREAKS_KEEP;
+    const auto actions = m_menuLineBreaks.actions();
+    for (QAction* action : actions)
+        action->setChecked(action->data().toInt() == checked);
 }
 
 void CScreenOCRDlg::ToggleSetting(bool& flag, int commandId, const QString& valueName)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/CaptureWnd.h"
+#include "recognition/LineBreaks.h"
 
 #include <QBasicTimer>
 #include <QDialog>
@@ -45,6 +46,9 @@ public:
         IDM_SHOW_DIALOG = 32,
         IDM_SHOW_WELCOME = 48,
         IDM_LANGUAGES_INFO = 64,
+        IDM_LINE_BREAKS_KEEP = 80,
+        IDM_LINE_BREAKS_PARAGRAPHS = 96,
+        IDM_LINE_BREAKS_SINGLE = 112,
     };
 
     CScreenOCRDlg();
@@ -69,6 +73,9 @@ public:
     const QStringList& ReadingLanguages() const { return m_languagesInUse; }
     /// A language's name in the interface language ("Deutsch", "French", "Latin script").
     static QString LanguageDisplayName(const QString& language);
+    /// Asks the reading language whether it knows a word, for the line-break rewrite.
+    void SetWordCheck(WordCheck check) { m_wordCheck = std::move(check); }
+    ELineBreaks LineBreaks() const { return m_eLineBreaks; }
     /// Shows the text at start in place of the welcome hint.
     void SetStartHint(const QString& text);
 
@@ -97,6 +104,7 @@ public:
     QMenu& SystemMenu() { return m_menuSystem; }
     QMenu& SourceMenu() { return m_menuSource; }
     QMenu& LanguageMenu() { return m_menuLanguage; }
+    QMenu& LineBreakMenu() { return m_menuLineBreaks; }
     const QRect& WorkArea() const { return m_rcWorkArea; }
     const CCaptureWnd& CaptureWnd() const { return m_wndCapture; }
     bool ShowDialogAfterScan() const { return m_bShowDialog; }
@@ -137,6 +145,7 @@ private:
     void BuildLanguageMenu();
     void OnLanguageToggled(QAction* action);
     void ShowLanguagesInfo();
+    void SetLineBreaks(ELineBreaks mode);
 
     Vob::CProfile* m_pProfile = nullptr;
     Ocr::IEngine* m_pEngine = nullptr;
@@ -147,6 +156,9 @@ private:
     QMenu m_menuSource;
     QMenu m_menuSystem;
     QMenu m_menuLanguage;
+    QMenu m_menuLineBreaks;
+    ELineBreaks m_eLineBreaks = ELineBreaks::Keep;
+    WordCheck m_wordCheck;
     QStringList m_installedLanguages;
     QStringList m_languagesInUse;
     QString m_strLanguageFolder;

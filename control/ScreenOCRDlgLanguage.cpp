@@ -74,8 +74,10 @@ void CScreenOCRDlg::BuildLanguageMenu()
 
 void CScreenOCRDlg::OnLanguageToggled(QAction* action)
 {
-    if (action->data().typeId() != QMetaType::QString)
-        return; // the explanation entry; the context menu's own handler takes it
+    if (action->data().typeId() != QMetaType::QString) {
+        OnSysCommand(action->data().toInt()); // the explanation entry
+        return;
+    }
     const QString language = action->data().toString();
     QStringList chosen = m_languagesInUse;
     if (action->isChecked()) {

@@ -115,6 +115,8 @@ void CScreenOCRDlg::ScanBitmap(const QImage& bitmap)
             text = RecognizeFile(*m_pEngine, file.Path());
             file.Remove();
         }
+        // The same text for the result dialog and the clipboard.
+        text = RewriteLineBreaks(text, m_eLineBreaks, m_wordCheck).text;
 
         bool deliver = true;
         if (m_bShowDialog) {

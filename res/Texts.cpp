@@ -102,6 +102,10 @@ constexpr std::array kStrings{
                                            "%2 instead. Install the package %3 to read it.")},
     Entry{IDS_NO_LANGUAGE_FOLDER,
           QT_TRANSLATE_NOOP("StringTable", "(no folder with language data was found)")},
+    Entry{IDS_LINE_BREAKS, QT_TRANSLATE_NOOP("StringTable", "Line &Breaks")},
+    Entry{IDS_LINE_BREAKS_KEEP, QT_TRANSLATE_NOOP("StringTable", "&Keep as on the Screen")},
+    Entry{IDS_LINE_BREAKS_PARAGRAPHS, QT_TRANSLATE_NOOP("StringTable", "Join the Lines of &Paragraphs")},
+    Entry{IDS_LINE_BREAKS_SINGLE, QT_TRANSLATE_NOOP("StringTable", "All on &One Line")},
     Entry{IDS_CMD_EXIT_CODES,
           QT_TRANSLATE_NOOP("StringTable", "Exit status with --print: 0 when text was delivered, 1 "
                                            "when none was found or the selection was cancelled, 2 "

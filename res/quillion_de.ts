@@ -183,6 +183,22 @@ sudo apt install tesseract-ocr-fra</translation>
         <source>(no folder with language data was found)</source>
         <translation>(kein Ordner mit Sprachdaten gefunden)</translation>
     </message>
+    <message>
+        <source>Line &amp;Breaks</source>
+        <translation>&amp;Zeilenumbrüche</translation>
+    </message>
+    <message>
+        <source>&amp;Keep as on the Screen</source>
+        <translation>&amp;Wie auf dem Bildschirm</translation>
+    </message>
+    <message>
+        <source>Join the Lines of &amp;Paragraphs</source>
+        <translation>Zeilen eines &amp;Absatzes verbinden</translation>
+    </message>
+    <message>
+        <source>All on &amp;One Line</source>
+        <translation>Alles in &amp;einer Zeile</translation>
+    </message>
 </context>
 <context>
     <name>Dialog</name>

@@ -24,7 +24,54 @@ private slots:
     void sourceChoiceArmsItsTimer();
     void unknownTimerChangesNothing();
     void destroyingTheWindowSavesItsPosition();
+    void lineBreakChoiceIsReadStoredAndChecked_data();
+    void lineBreakChoiceIsReadStoredAndChecked();
 };
+
+void TestMainDialog::lineBreakChoiceIsReadStoredAndChecked_data()
+{
+    QTest::addColumn<QByteArray>("settings");
+    QTest::addColumn<int>("atStart");
+    QTest::addColumn<int>("choose");
+    QTest::addColumn<QString>("stored");
+    QTest::newRow("absent reads keep; paragraphs chosen")
+        << QByteArray() << int(CScreenOCRDlg::IDM_LINE_BREAKS_KEEP) << int(CScreenOCRDlg::IDM_LINE_BREAKS_PARAGRAPHS)
+        << QStringLiteral("paragraphs");
+    QTest::newRow("single read; keep chosen")
+        << QByteArray("[Settings]\nLineBreaks=single\n") << int(CScreenOCRDlg::IDM_LINE_BREAKS_SINGLE)
+        << int(CScreenOCRDlg::IDM_LINE_BREAKS_KEEP) << QStringLiteral("keep");
+    QTest::newRow("garbage reads keep; single chosen")
+        << QByteArray("[Settings]\nLineBreaks=sideways\n") << int(CScreenOCRDlg::IDM_LINE_BREAKS_KEEP)
+        << int(CScreenOCRDlg::IDM_LINE_BREAKS_SINGLE) << QStringLiteral("single");
+}
+
+void TestMainDialog::lineBreakChoiceIsReadStoredAndChecked()
+{
+    QFETCH(QByteArray, settings);
+    QFETCH(int, atStart);
+    QFETCH(int, choose);
+    QFETCH(QString, stored);
+    CDialogFixture fixture(settings);
+    CScreenOCRDlg& dialog = fixture.Create();
+    QMenu& menu = dialog.LineBreakMenu();
+    const auto checked = [&] {
+        int id = 0, count = 0;
+        for (QAction* action : menu.actions()) {
+            if (action->isChecked()) {
+                id = action->data().toInt();
+                ++count;
+            }
+        }
+        return count == 1 ? id : -count;
+    };
+    QCOMPARE(checked(), atStart);
+    QVERIFY(dialog.SystemMenu().actions().contains(menu.menuAction()));
+
+    FindAction(menu, choose)->trigger();
+    QCOMPARE(checked(), choose);
+    const Vob::CProfile reader(fixture.path);
+    QCOMPARE(reader.GetProfileString(QStringLiteral("Settings"), QStringLiteral("LineBreaks")), stored);
+}
 
 void TestMainDialog::showsTheDesignedWindow()
 {

@@ -49,7 +49,43 @@ private slots:
     void waitCursorOnlyWhileBusy();
     void unusableTemporaryFolder_data();
     void unusableTemporaryFolder();
+    void lineBreakChoiceReachesDialogAndClipboard_data();
+    void lineBreakChoiceReachesDialogAndClipboard();
 };
+
+void TestScanBitmap::lineBreakChoiceReachesDialogAndClipboard_data()
+{
+    QTest::addColumn<bool>("showDialog");
+    QTest::addColumn<int>("choice");
+    QTest::addColumn<QString>("expected");
+    const int para = CScreenOCRDlg::IDM_LINE_BREAKS_PARAGRAPHS, single = CScreenOCRDlg::IDM_LINE_BREAKS_SINGLE;
+    QTest::newRow("paragraphs, no dialog") << false << para << QStringLiteral("one two\n\nthree");
+    QTest::newRow("single, no dialog") << false << single << QStringLiteral("one two three");
+    QTest::newRow("paragraphs, shown and copied") << true << para << QStringLiteral("one two\n\nthree");
+    QTest::newRow("single, shown and copied") << true << single << QStringLiteral("one two three");
+}
+
+void TestScanBitmap::lineBreakChoiceReachesDialogAndClipboard()
+{
+    QFETCH(bool, showDialog);
+    QFETCH(int, choice);
+    QFETCH(QString, expected);
+    CScanFixture fixture(showDialog);
+    fixture.Engine().SetText(QStringLiteral("one\r\ntwo\r\n\r\nthree"));
+    CScreenOCRDlg& dialog = fixture.Dialog();
+    dialog.OnSysCommand(choice);
+    QString shown;
+    const CModalAnswer modal([&](QWidget& window) {
+        auto* result = qobject_cast<CScanResultDlg*>(&window);
+        QVERIFY(result);
+        shown = result->TextField().toPlainText();
+        result->CopyButton().click();
+    });
+    dialog.ScanBitmap(Picture());
+    if (showDialog)
+        QCOMPARE(shown, expected);
+    QCOMPARE(QGuiApplication::clipboard()->text(), expected);
+}
 
 void TestScanBitmap::eachOutcome_data()
 {
