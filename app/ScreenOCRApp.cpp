@@ -136,6 +136,8 @@ bool CScreenOCRApp::InitInstance()
     connect(&m_dlg, &CScreenOCRDlg::ScanFinished, this, &CScreenOCRApp::OnScanFinished);
     connect(&m_dlg, &CScreenOCRDlg::ReadingLanguagesChosen, this, &CScreenOCRApp::OnLanguagesChosen);
     m_dlg.SetReadingLanguages(m_installedLanguages, languages.inUse, m_strLanguageFolder);
+    // A word broken at a line end is joined again where the reading language knows it.
+    m_dlg.SetWordCheck([engine = m_pEngine.get()](const QString& word) { return engine->IsKnownWord(word); });
     if (!m_dlg.Create(*m_pProfile, *m_pEngine))
         return false;
     if (!languages.missing.isEmpty())

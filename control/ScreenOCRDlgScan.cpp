@@ -2,9 +2,11 @@
 #include "control/ScreenOCRDlg.h"
 
 #include "control/MenuButton.h"
+#include "engine/CodeReader.h"
 #include "recognition/Adapter.h"
 #include "recognition/Exceptions.h"
 #include "recognition/ScanResultDlg.h"
+#include "recognition/TextRanges.h"
 #include "res/Texts.h"
 #include "vob/MessageBox.h"
 #include "vob/WaitCursor.h"
@@ -13,6 +15,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QPainter>
 
 #include <cerrno>
 #include <exception>
@@ -98,6 +101,24 @@ void DeliverText(const QString& text)
         throw CPlatformException(QStringLiteral("The text could not be put on the clipboard."));
 }
 
+/// The picture with the codes painted over in the colour around them: the engine would only
+/// read their modules as a line of symbols.
+QImage WithoutCodes(const QImage& bitmap, const QList<Ocr::SCode>& codes)
+{
+    QImage picture = bitmap.convertToFormat(QImage::Format_RGB32);
+    picture.setDevicePixelRatio(bitmap.devicePixelRatio());
+    QPainter painter(&picture);
+    for (const Ocr::SCode& code : codes) {
+        const int margin = std::max(4, std::max(code.box.width(), code.box.height()) / 10);
+        const QRect area = code.box.adjusted(-margin, -margin, margin, margin).intersected(picture.rect());
+        // The quiet zone around a code has the ground's colour.
+        const QPoint outside(std::clamp(code.box.left() - 2, 0, picture.width() - 1),
+                             std::clamp(code.box.top() - 2, 0, picture.height() - 1));
+        painter.fillRect(area, picture.pixelColor(outside));
+    }
+    return picture;
+}
+
 } // namespace
 
 void CScreenOCRDlg::ScanBitmap(const QImage& bitmap)
@@ -108,20 +129,44 @@ void CScreenOCRDlg::ScanBitmap(const QImage& bitmap)
 
     try {
         QString text;
+        QList<Ocr::SRange> doubtful;
+        QStringList codeTexts;
         {
             const CWaitCursor wait;
+            const QList<Ocr::SCode> codes = Ocr::ReadCodes(bitmap);
+            for (const Ocr::SCode& code : codes)
+                codeTexts.append(code.text);
             CTempFile file;
-            SaveBitmapAsTiff(bitmap, file.Path());
-            text = RecognizeFile(*m_pEngine, file.Path());
+            SaveBitmapAsTiff(codes.isEmpty() ? bitmap : WithoutCodes(bitmap, codes), file.Path());
+            try {
+                // Doubtful words are only shown in the result dialog.
+                text = RecognizeFile(*m_pEngine, file.Path(), m_bShowDialog ? &doubtful : nullptr);
+            } catch (const CEngineException&) {
+                // A code alone is a result: its picture need not hold any text.
+                if (codes.isEmpty())
+                    throw;
+            }
             file.Remove();
         }
-        // The same text for the result dialog and the clipboard.
-        text = RewriteLineBreaks(text, m_eLineBreaks, m_wordCheck).text;
+        // The same text for the result dialog and the clipboard; a code's content comes
+        // first, as it is.
+        const SLineBreakRewrite rewrite = RewriteLineBreaks(text, m_eLineBreaks, m_wordCheck);
+        text = rewrite.text;
+        doubtful = MapRanges(doubtful, rewrite.map);
+        if (!codeTexts.isEmpty()) {
+            const QString codes = codeTexts.join(u'\n') + (text.isEmpty() ? QString() : QStringLiteral("\n"));
+            text = codes + text;
+            for (Ocr::SRange& range : doubtful) {
+                range.nStart += codes.size();
+                range.nEnd += codes.size();
+            }
+        }
 
         bool deliver = true;
         if (m_bShowDialog) {
             CScanResultDlg dlg(this);
             dlg.m_strText = text;
+            dlg.m_doubtful = doubtful;
             deliver = dlg.exec() == QDialog::Accepted;
             text = dlg.m_strText;
         } else if (text.isEmpty()) {
@@ -133,7 +178,7 @@ void CScreenOCRDlg::ScanBitmap(const QImage& bitmap)
         if (deliver && !text.isEmpty()) {
             DeliverText(text);
             m_strDelivered = text;
-            ShowHint(Res::LoadString(Res::IDS_TEXT_COPIED));
+            ShowHint(Res::LoadString(codeTexts.isEmpty() ? Res::IDS_TEXT_COPIED : Res::IDS_CODE_COPIED));
         }
     } catch (const CEngineException& e) {
         // Only a failed recognition is worth a word; the engine's other codes end the run.

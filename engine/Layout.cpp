@@ -24,4 +24,16 @@ HRESULT CLayout::get_Text(QString* text)
     return S_OK;
 }
 
+HRESULT CLayout::get_DoubtfulWords(QList<SRange>* ranges)
+{
+    if (!ranges)
+        return E_POINTER;
+    ranges->clear();
+    for (const SWord& word : m_words) {
+        if (word.fConfidence < kDoubtfulConfidence)
+            ranges->append(word.range);
+    }
+    return S_OK;
+}
+
 } // namespace Ocr

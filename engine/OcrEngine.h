@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -46,6 +47,15 @@ inline constexpr std::int32_t kLanguageSystemDefault = 2048;
 inline constexpr std::int32_t kLanguageGerman = 0x07;
 inline constexpr std::int32_t kLanguageEnglish = 0x09;
 
+/// Characters [nStart, nEnd) of a text, counted in UTF-16 units as QString counts them.
+struct SRange
+{
+    qsizetype nStart = 0;
+    qsizetype nEnd = 0;
+
+    friend bool operator==(const SRange&, const SRange&) = default;
+};
+
 /// Reference-counted engine object; Release() frees it with the last reference.
 class IObject
 {
@@ -63,6 +73,9 @@ public:
     virtual HRESULT get_NumChars(std::int32_t* count) = 0;
     /// The recognised text; lines separated by "\n", trailing white space removed.
     virtual HRESULT get_Text(QString* text) = 0;
+    /// The words of get_Text that the engine is unsure of, in text order: the places a
+    /// reader should check.
+    virtual HRESULT get_DoubtfulWords(QList<SRange>* ranges) = 0;
 };
 
 class IImage : public IObject

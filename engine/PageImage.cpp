@@ -30,10 +30,12 @@ HRESULT CPageImage::OCR(std::int32_t language, bool /*autoRotate*/, bool /*strai
     int dpi = 0;
     const QImage prepared = CImagePreparation(m_options).Prepare(m_image, sourceDpi, &dpi);
     QString text;
-    hr = api->Recognize(prepared, dpi, &text);
+    QList<SWord> words;
+    hr = api->Recognize(prepared, dpi, &text, &words);
     if (Failed(hr))
         return hr;
     m_strText = std::move(text);
+    m_words = std::move(words);
     return S_OK;
 }
 
@@ -44,7 +46,7 @@ HRESULT CPageImage::get_Layout(ILayout** layout)
     *layout = nullptr;
     if (!m_strText)
         return OCR_E_NOT_RECOGNIZED;
-    *layout = new CLayout(*m_strText);
+    *layout = new CLayout(*m_strText, m_words);
     return S_OK;
 }
 

@@ -28,6 +28,7 @@ private:
     QImage m_image;
     CImagePreparation::SOptions m_options;
     std::optional<QString> m_strText;
+    QList<SWord> m_words;
 };
 
 } // namespace Ocr

@@ -1,6 +1,7 @@
 #include "engine/TesseractApi.h"
 
 #include <tesseract/baseapi.h>
+#include <tesseract/resultiterator.h>
 
 #include <QStringList>
 
@@ -36,7 +37,7 @@ CTesseractApi::Load(const QString& languages, const QString& dataPath, const Var
     return api;
 }
 
-HRESULT CTesseractApi::Recognize(const QImage& grey, int dpi, QString* text)
+HRESULT CTesseractApi::Recognize(const QImage& grey, int dpi, QString* text, QList<SWord>* words)
 {
     if (!text)
         return E_POINTER;
@@ -50,11 +51,36 @@ HRESULT CTesseractApi::Recognize(const QImage& grey, int dpi, QString* text)
         m_pApi->Clear();
         return OCR_E_RECOGNITION;
     }
-    // Tesseract allocates the text with new[] and leaves it to us.
+    // Tesseract allocates the texts with new[] and leaves them to us.
     const std::unique_ptr<char[]> utf8(m_pApi->GetUTF8Text());
+    QList<std::pair<QString, float>> read;
+    if (words) {
+        const std::unique_ptr<tesseract::ResultIterator> it(m_pApi->GetIterator());
+        if (it) {
+            do {
+                if (it->Empty(tesseract::RIL_WORD))
+                    continue;
+                const std::unique_ptr<char[]> word(it->GetUTF8Text(tesseract::RIL_WORD));
+                if (word)
+                    read.append(
+                        {QString::fromUtf8(word.get()), it->Confidence(tesseract::RIL_WORD)});
+            } while (it->Next(tesseract::RIL_WORD));
+        }
+    }
     m_pApi->Clear();
     *text = TidyText(utf8 ? QString::fromUtf8(utf8.get()) : QString());
+    if (words)
+        *words = PlaceWords(*text, read);
     return S_OK;
+}
+
+bool CTesseractApi::IsValidWord(const QString& word)
+{
+    if (word.isEmpty())
+        return false;
+    const QByteArray utf8 = word.toUtf8();
+    std::lock_guard lock(m_mutex);
+    return m_pApi->IsValidWord(utf8.constData()) != 0;
 }
 
 QString CTesseractApi::TidyText(const QString& text)
@@ -71,6 +97,33 @@ QString CTesseractApi::TidyText(const QString& text)
     while (!lines.isEmpty() && lines.constFirst().isEmpty())
         lines.removeFirst();
     return lines.join(u'\n');
+}
+
+QList<SWord> CTesseractApi::PlaceWords(const QString& text,
+                                       const QList<std::pair<QString, float>>& words)
+{
+    // Between a blank and anything, or at either end of the text.
+    const auto isBoundary = [&text](qsizetype at) {
+        return at <= 0 || at >= text.size() || text.at(at).isSpace() || text.at(at - 1).isSpace();
+    };
+    QList<SWord> placed;
+    qsizetype from = 0;
+    for (const auto& [read, confidence] : words) {
+        const QString word = read.trimmed();
+        if (word.isEmpty())
+            continue;
+        // A hit inside a longer word ("a" in "banana") is not this word, so later hits are
+        // tried; a word the text lacks leaves the search where it was and costs only itself.
+        for (qsizetype at = text.indexOf(word, from); at >= 0; at = text.indexOf(word, at + 1)) {
+            const qsizetype end = at + word.size();
+            if (isBoundary(at) && isBoundary(end)) {
+                placed.append({{at, end}, confidence});
+                from = end;
+                break;
+            }
+        }
+    }
+    return placed;
 }
 
 } // namespace Ocr

@@ -4,16 +4,26 @@
 
 #include <QHash>
 #include <QImage>
+#include <QList>
 #include <QString>
 
 #include <memory>
 #include <mutex>
+#include <utility>
 
 namespace tesseract {
 class TessBaseAPI;
 }
 
 namespace Ocr {
+
+/// One word of a reading: where it stands in the tidied text, and how sure Tesseract is of
+/// it (0 to 100).
+struct SWord
+{
+    SRange range;
+    float fConfidence = 0;
+};
 
 /// One loaded Tesseract instance for one language set ("eng", "deu+eng").
 class CTesseractApi
@@ -30,11 +40,20 @@ public:
     static std::unique_ptr<CTesseractApi> Load(const QString& languages, const QString& dataPath,
                                                const Variables& variables = {});
 
-    /// Reads an 8-bit grey image whose resolution is dpi.
-    HRESULT Recognize(const QImage& grey, int dpi, QString* text);
+    /// Reads an 8-bit grey image whose resolution is dpi; words, when asked for, are those
+    /// of the text in reading order.
+    HRESULT Recognize(const QImage& grey, int dpi, QString* text, QList<SWord>* words = nullptr);
+
+    /// True when the dictionary of the loaded languages knows the word.
+    bool IsValidWord(const QString& word);
 
     /// Tesseract's text made tidy: lines end without blanks, no blank lines at the end.
     static QString TidyText(const QString& text);
+    /// Finds the words Tesseract read, in reading order, in the tidied text they make up.
+    /// Each is looked for after the one before, where it stands on its own between blanks;
+    /// one that is not there is left out.
+    static QList<SWord> PlaceWords(const QString& text,
+                                   const QList<std::pair<QString, float>>& words);
 
 private:
     CTesseractApi();

@@ -30,6 +30,13 @@ void CTesseractEngine::SetSystemLanguages(const QString& languages)
     });
 }
 
+bool CTesseractEngine::IsKnownWord(const QString& word) const
+{
+    HRESULT hr = S_OK;
+    const std::shared_ptr<CTesseractApi> api = m_pModels->Load(m_pModels->SystemLanguages(), &hr);
+    return api && api->IsValidWord(word);
+}
+
 bool CTesseractEngine::IsLoading() const
 {
     return m_pLoading->load();

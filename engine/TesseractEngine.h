@@ -34,6 +34,8 @@ public:
     /// Reads with these languages from the next document on. Their models load at once on
     /// a thread of their own; a document that needs them first waits for that.
     void SetSystemLanguages(const QString& languages);
+    /// True when the dictionary of the languages read now knows the word.
+    bool IsKnownWord(const QString& word) const;
     /// True while the models of a new language set are still loading.
     bool IsLoading() const;
 

@@ -4,6 +4,7 @@
 
 #include <QImageWriter>
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -27,6 +28,7 @@ public:
 
     T** operator&() { return &m_p; }
     T* operator->() const { return m_p; }
+    T& operator*() const { return *m_p; }
 
 private:
     T* m_p = nullptr;
@@ -36,6 +38,21 @@ void ThrowIfFailed(Ocr::HRESULT hr)
 {
     if (Ocr::Failed(hr))
         throw CEngineException(hr);
+}
+
+/// The layout's doubtful words that lie within the first length characters; none when the
+/// layout cannot tell.
+void GetDoubtfulWords(Ocr::ILayout& layout, qsizetype length, QList<Ocr::SRange>* doubtful)
+{
+    QList<Ocr::SRange> ranges;
+    if (Ocr::Failed(layout.get_DoubtfulWords(&ranges)))
+        return;
+    for (Ocr::SRange range : ranges) {
+        range.nStart = std::max<qsizetype>(range.nStart, 0);
+        range.nEnd = std::min(range.nEnd, length);
+        if (range.nStart < range.nEnd)
+            doubtful->append(range);
+    }
 }
 
 } // namespace
@@ -81,6 +98,13 @@ void SaveBitmapAsTiff(const QImage& bitmap, const QString& path, const QList<QBy
 
 QString RecognizeFile(Ocr::IEngine& engine, const QString& path)
 {
+    return RecognizeFile(engine, path, nullptr);
+}
+
+QString RecognizeFile(Ocr::IEngine& engine, const QString& path, QList<Ocr::SRange>* doubtful)
+{
+    if (doubtful)
+        doubtful->clear();
     CReleaseOnExit<Ocr::IDocument> document;
     ThrowIfFailed(engine.CreateDocument(&document));
     ThrowIfFailed(document->Create(path));
@@ -100,6 +124,8 @@ QString RecognizeFile(Ocr::IEngine& engine, const QString& path)
         ThrowIfFailed(layout->get_Text(&text));
         if (const qsizetype nul = text.indexOf(QChar(u'\0')); nul >= 0)
             text.truncate(nul);
+        if (doubtful)
+            GetDoubtfulWords(*layout, text.size(), doubtful);
     }
     return text;
 }

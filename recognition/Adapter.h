@@ -25,3 +25,6 @@ void SaveBitmapAsTiff(const QImage& bitmap, const QString& path,
 /// the failing call's HRESULT (E_FAIL for a failed recognition) after releasing every
 /// engine object it acquired, in reverse order.
 QString RecognizeFile(Ocr::IEngine& engine, const QString& path);
+/// The same, and the words of the text the engine is unsure of, as ranges into it. Those
+/// are a help, not the result: when the engine cannot give them, the list stays empty.
+QString RecognizeFile(Ocr::IEngine& engine, const QString& path, QList<Ocr::SRange>* doubtful);

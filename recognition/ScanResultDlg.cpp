@@ -6,6 +6,16 @@
 #include <QPalette>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextCursor>
+
+#include <algorithm>
+
+namespace {
+
+// Darker than web orange (#ffa500), which nearly vanishes on a white field.
+constexpr QColor kDoubtfulUnderline(0xff, 0x8c, 0x00);
+
+} // namespace
 
 QString ToPlatformLineBreaks(const QString& text)
 {
@@ -71,5 +81,30 @@ void CScanResultDlg::OnInitDialog()
     // The field is read-only, so what Copy hands back is m_strText itself; reading the
     // field back would turn non-breaking spaces into plain ones.
     m_wndText->setPlainText(m_strText);
+    UnderlineDoubtfulWords();
     m_btnCopy->setFocus();
+}
+
+void CScanResultDlg::UnderlineDoubtfulWords()
+{
+    // Extra selections rather than character formats: the document stays plain text, so
+    // copying from the field carries no underline either.
+    QList<QTextEdit::ExtraSelection> selections;
+    const qsizetype length = m_strText.size();
+    for (const Ocr::SRange& range : m_doubtful) {
+        const qsizetype start = std::clamp<qsizetype>(range.nStart, 0, length);
+        const qsizetype end = std::clamp<qsizetype>(range.nEnd, 0, length);
+        if (start >= end)
+            continue;
+        // The document counts one position per UTF-16 unit and per line break, as m_strText
+        // does once its line breaks are rewritten.
+        QTextEdit::ExtraSelection selection;
+        selection.cursor = QTextCursor(m_wndText->document());
+        selection.cursor.setPosition(int(start));
+        selection.cursor.setPosition(int(end), QTextCursor::KeepAnchor);
+        selection.format.setUnderlineStyle(QTextCharFormat::WaveUnderline);
+        selection.format.setUnderlineColor(kDoubtfulUnderline);
+        selections.append(selection);
+    }
+    m_wndText->setExtraSelections(selections);
 }

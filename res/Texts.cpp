@@ -106,6 +106,8 @@ constexpr std::array kStrings{
     Entry{IDS_LINE_BREAKS_KEEP, QT_TRANSLATE_NOOP("StringTable", "&Keep as on the Screen")},
     Entry{IDS_LINE_BREAKS_PARAGRAPHS, QT_TRANSLATE_NOOP("StringTable", "Join the Lines of &Paragraphs")},
     Entry{IDS_LINE_BREAKS_SINGLE, QT_TRANSLATE_NOOP("StringTable", "All on &One Line")},
+    Entry{IDS_CODE_COPIED,
+          QT_TRANSLATE_NOOP("StringTable", "The QR code's content has been copied to the clipboard")},
     Entry{IDS_CMD_EXIT_CODES,
           QT_TRANSLATE_NOOP("StringTable", "Exit status with --print: 0 when text was delivered, 1 "
                                            "when none was found or the selection was cancelled, 2 "

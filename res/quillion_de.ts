@@ -199,6 +199,10 @@ sudo apt install tesseract-ocr-fra</translation>
         <source>All on &amp;One Line</source>
         <translation>Alles in &amp;einer Zeile</translation>
     </message>
+    <message>
+        <source>The QR code's content has been copied to the clipboard</source>
+        <translation>Der Inhalt des QR-Codes wurde in die Zwischenablage kopiert</translation>
+    </message>
 </context>
 <context>
     <name>Dialog</name>

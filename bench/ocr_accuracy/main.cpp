@@ -1,6 +1,7 @@
 // Reads rendered screen text with the engine (TIFF file -> document -> text, models loaded
 // once) and with the tesseract command-line program on the same file, and prints the
-// character error rate and time of each, case by case and in a summary.
+// character error rate and time of each, case by case and in a summary, then how well the
+// engine's doubtful words point at its wrong words.
 //
 //   bench_ocr_accuracy [--no-invert] [--scale X] [--fixed-scale] [--padding N] [--var
 //   name=value]...
@@ -13,6 +14,7 @@
 // that the same load on the machine falls on every set; the command-line program is not run.
 
 #include "BenchCase.h"
+#include "common/DoubtfulWords.h"
 #include "common/Reading.h"
 #include "engine/TesseractEngine.h"
 #include "recognition/Adapter.h"
@@ -389,6 +391,8 @@ int main(int argc, char** argv)
                .arg(QStringLiteral("ms"), 7);
     SSummary all;
     std::map<QString, SSummary> groups;
+    Bench::CDoubtTally doubts;
+    int differing = 0;
     int count = 0;
     for (const Bench::SCase& c : cases) {
         const QString path = QStringLiteral("%1/case%2.tif").arg(folder).arg(count);
@@ -402,6 +406,14 @@ int main(int argc, char** argv)
 
         const SReading engine = ReadWithEngine(*engines[c.strLanguages], path);
         const double cerEngine = Test::CharacterErrorRate(c.strText, engine.strText);
+        // The confidences come from a second, untimed reading of the same file.
+        QString again;
+        const QList<Ocr::SWord> words = Bench::ReadWords(*engines[c.strLanguages], path, &again);
+        const QStringList wordTexts = Bench::WordTexts(again, words);
+        const QList<bool> wrongWords =
+            Bench::WrongWordsInOrder(Bench::SplitWords(c.strText), wordTexts);
+        doubts.Add(words, wrongWords);
+        differing += again == engine.strText ? 0 : 1;
         SReading cli;
         double cerCli = 0;
         if (runCli) {
@@ -421,6 +433,8 @@ int main(int argc, char** argv)
                    .arg(cli.dMs, 7, 'f', 0);
         if (parser.isSet(showErrors) && cerEngine > 0)
             out << "    engine: " << Test::NormalizedText(engine.strText) << "\n";
+        if (parser.isSet(showErrors))
+            out << Bench::WordConfidences(words, wordTexts, wrongWords);
         if (parser.isSet(showErrors) && runCli && cerCli > 0)
             out << "    cli:    " << Test::NormalizedText(cli.strText) << "\n";
         out.flush();
@@ -430,6 +444,8 @@ int main(int argc, char** argv)
     out << "\n";
     for (const QString& group : groupOrder)
         out << group << ": " << groups[group].Text(runCli) << "\n";
-    out << "all: " << all.Text(runCli) << "\n";
+    out << "all: " << all.Text(runCli) << "\n\n" << doubts.Text();
+    if (differing)
+        out << "  (" << differing << " second readings differ from the first)\n";
     return 0;
 }

@@ -1,13 +1,15 @@
 // Reads pictures of real widgets (lists with a selected row, dark bars over light pages,
 // grey hints, coloured labels, tables, menus) with the engine (TIFF file -> document ->
 // text, models loaded once) and with the tesseract command-line program on the same file,
-// and prints the error rates and time of each, case by case and per scene.
+// and prints the error rates and time of each, case by case and per scene, then how well
+// the engine's doubtful words point at its wrong words.
 //
 //   bench_ui_accuracy [--no-cli] [--only TEXT] [--all] [--show-errors] [--keep DIR]
 //                     [--var name=value]... [--no-invert] [--global-ground]
 
 #include "UiScenes.h"
 #include "UiScore.h"
+#include "common/DoubtfulWords.h"
 #include "common/Reading.h"
 #include "engine/TesseractEngine.h"
 #include "recognition/Adapter.h"
@@ -154,6 +156,8 @@ int main(int argc, char** argv)
                .arg(QStringLiteral("ms"), 6);
     std::map<QString, STally> scenes;
     STally total;
+    Bench::CDoubtTally doubts;
+    int differing = 0;
     int count = 0;
     const QStringList names = Bench::SceneNames();
     for (int s = 0; s < names.size(); ++s) {
@@ -169,6 +173,15 @@ int main(int argc, char** argv)
             const SReading read = ReadWithEngine(engine, path);
             const double bag = Bench::BagErrorRate(expected, read.strText);
             const double ordered = Test::CharacterErrorRate(expected, read.strText);
+            // The confidences come from a second, untimed reading of the same file. A word
+            // is wrong as the bag score has it: right wherever it stands.
+            QString again;
+            const QList<Ocr::SWord> words = Bench::ReadWords(engine, path, &again);
+            const QStringList wordTexts = Bench::WordTexts(again, words);
+            const QList<bool> wrongWords =
+                Bench::WrongWordsInBag(Bench::SplitWords(expected), wordTexts);
+            doubts.Add(words, wrongWords);
+            differing += again == read.strText ? 0 : 1;
             SReading cli;
             double bagCli = 0;
             if (runCli) {
@@ -186,6 +199,8 @@ int main(int argc, char** argv)
                        .arg(cli.dMs, 6, 'f', 0);
             if (parser.isSet(showErrors) && bag > 0)
                 out << "    engine: " << Test::NormalizedText(read.strText) << "\n";
+            if (parser.isSet(showErrors))
+                out << Bench::WordConfidences(words, wordTexts, wrongWords);
             if (parser.isSet(showErrors) && runCli && bagCli > 0)
                 out << "    cli:    " << Test::NormalizedText(cli.strText) << "\n";
             out.flush();
@@ -218,5 +233,8 @@ int main(int argc, char** argv)
     for (const auto& [name, tally] : scenes)
         row(name, tally);
     row(QStringLiteral("all"), total);
+    out << "\n" << doubts.Text();
+    if (differing)
+        out << "  (" << differing << " second readings differ from the first)\n";
     return 0;
 }

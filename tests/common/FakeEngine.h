@@ -3,6 +3,7 @@
 #include "engine/OcrEngine.h"
 
 #include <QFileInfo>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -32,6 +33,7 @@ enum class EFakeStep
     GetLayout,
     GetNumChars,
     GetText,
+    GetDoubtfulWords,
 };
 
 class CFakeEngine : public Ocr::IEngine
@@ -46,6 +48,8 @@ public:
 
     /// The text the layout returns.
     void SetText(const QString& text) { m_strText = text; }
+    /// The ranges the layout reports as doubtful words (none by default).
+    void SetDoubtful(const QList<Ocr::SRange>& ranges) { m_doubtful = ranges; }
     /// The character count the layout reports; by default the text's length.
     void SetNumChars(std::int32_t count) { m_nNumChars = count; }
     /// The number of images the collection holds (1 by default).
@@ -183,6 +187,16 @@ private:
             *text = m_engine.m_strText;
             return hr;
         }
+        Ocr::HRESULT get_DoubtfulWords(QList<Ocr::SRange>* ranges) override
+        {
+            const Ocr::HRESULT hr = Call(EFakeStep::GetDoubtfulWords, "get_DoubtfulWords");
+            if (Ocr::Failed(hr))
+                return hr;
+            if (ranges == nullptr)
+                return Ocr::E_POINTER;
+            *ranges = m_engine.m_doubtful;
+            return hr;
+        }
     };
 
     class CImage : public Ocr::IImage, public CObject
@@ -294,6 +308,7 @@ private:
     }
 
     QString m_strText;
+    QList<Ocr::SRange> m_doubtful;
     std::optional<std::int32_t> m_nNumChars;
     std::int32_t m_nImageCount = 1;
     std::map<EFakeStep, Ocr::HRESULT> m_results;

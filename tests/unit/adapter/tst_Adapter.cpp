@@ -14,6 +14,7 @@ using Test::CFakeEngine;
 using Test::EFakeStep;
 
 Q_DECLARE_METATYPE(EFakeStep)
+Q_DECLARE_METATYPE(Ocr::SRange)
 
 namespace {
 
@@ -149,6 +150,83 @@ private slots:
         QCOMPARE(ThrownCode(engine, &text), Ocr::S_OK);
 
         QCOMPARE(text, expected);
+    }
+
+    void doubtfulWordsComeWithTheText()
+    {
+        CFakeEngine engine(QStringLiteral("ID 4711-AB"));
+        engine.SetDoubtful({{3, 10}});
+        QList<Ocr::SRange> doubtful{{0, 1}};
+
+        const QString text = RecognizeFile(engine, QStringLiteral("/tmp/page"), &doubtful);
+
+        QCOMPARE(text, QStringLiteral("ID 4711-AB"));
+        QCOMPARE(doubtful, (QList<Ocr::SRange>{{3, 10}}));
+        QCOMPARE(engine.Calls(),
+                 Objects({"CreateDocument", "Create", "get_Images", "get_Item", "OCR", "get_Layout",
+                          "get_NumChars", "get_Text", "get_DoubtfulWords"}));
+        QVERIFY2(engine.ReleasedInReverseOrder(), qPrintable(engine.RefLog().join(u',')));
+    }
+
+    void doubtfulWordsEndWithTheText_data()
+    {
+        QTest::addColumn<QString>("engineText");
+        QTest::addColumn<QList<Ocr::SRange>>("ranges");
+        QTest::addColumn<QList<Ocr::SRange>>("expected");
+        const QString cut = QStringLiteral("abc") + QChar(u'\0') + QStringLiteral("def");
+        QTest::newRow("before the NUL kept, across it cut, after it dropped")
+            << cut << QList<Ocr::SRange>{{0, 2}, {2, 5}, {4, 7}}
+            << QList<Ocr::SRange>{{0, 2}, {2, 3}};
+        QTest::newRow("beyond the text and reversed dropped, negative start cut")
+            << QStringLiteral("abcd") << QList<Ocr::SRange>{{-2, 1}, {3, 9}, {5, 6}, {2, 1}}
+            << QList<Ocr::SRange>{{0, 1}, {3, 4}};
+    }
+    void doubtfulWordsEndWithTheText()
+    {
+        QFETCH(QString, engineText);
+        QFETCH(QList<Ocr::SRange>, ranges);
+        QFETCH(QList<Ocr::SRange>, expected);
+        CFakeEngine engine(engineText);
+        engine.SetDoubtful(ranges);
+        QList<Ocr::SRange> doubtful;
+
+        RecognizeFile(engine, QStringLiteral("/tmp/page"), &doubtful);
+
+        QCOMPARE(doubtful, expected);
+    }
+
+    void failingDoubtfulWordsStillGiveTheText_data()
+    {
+        QTest::addColumn<Ocr::HRESULT>("hr");
+        QTest::newRow("memory") << Ocr::E_OUTOFMEMORY;
+        QTest::newRow("engine code") << kEngineSpecific;
+    }
+    void failingDoubtfulWordsStillGiveTheText()
+    {
+        QFETCH(Ocr::HRESULT, hr);
+        CFakeEngine engine(QStringLiteral("text"));
+        engine.SetDoubtful({{0, 4}});
+        engine.FailAt(EFakeStep::GetDoubtfulWords, hr);
+        QList<Ocr::SRange> doubtful{{0, 1}};
+
+        const QString text = RecognizeFile(engine, QStringLiteral("/tmp/page"), &doubtful);
+
+        QCOMPARE(text, QStringLiteral("text"));
+        QVERIFY(doubtful.isEmpty());
+        QVERIFY(engine.ReleasedInReverseOrder());
+    }
+
+    void noTextMeansNoDoubtfulWords()
+    {
+        CFakeEngine engine(QStringLiteral("never read"));
+        engine.SetNumChars(0);
+        engine.SetDoubtful({{0, 5}});
+        QList<Ocr::SRange> doubtful{{0, 1}};
+
+        QVERIFY(RecognizeFile(engine, QStringLiteral("/tmp/page"), &doubtful).isEmpty());
+
+        QVERIFY(doubtful.isEmpty());
+        QVERIFY(!engine.Calls().contains(QStringLiteral("get_DoubtfulWords")));
     }
 
     void tiffWriterFoundByExactMimeType_data()

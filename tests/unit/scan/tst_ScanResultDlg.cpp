@@ -4,10 +4,13 @@
 #include "vob/DialogUnits.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTimer>
 
 class TestScanResultDlg : public QObject
@@ -20,7 +23,27 @@ private slots:
     void endingHandsBackTheShownText();
     void fieldShowsButNeverTakesText();
     void followsItsTemplate();
+    void doubtfulWordsAreUnderlined_data();
+    void doubtfulWordsAreUnderlined();
+    void underlineStaysOutOfTheText();
 };
+
+namespace {
+
+using Ranges = QList<Ocr::SRange>;
+
+/// What each extra selection of the field covers, line breaks as "\n".
+QStringList Underlined(const QPlainTextEdit& field)
+{
+    QStringList texts;
+    for (const QTextEdit::ExtraSelection& selection : field.extraSelections())
+        texts.append(selection.cursor.selectedText().replace(QChar::ParagraphSeparator, u'\n'));
+    return texts;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Ocr::SRange)
 
 void TestScanResultDlg::lineBreaksAreRewritten_data()
 {
@@ -139,6 +162,90 @@ void TestScanResultDlg::followsItsTemplate()
     QVERIFY(dlg.CopyButton().isDefault());
     QVERIFY(dlg.isModal());
     QVERIFY(dlg.m_strText.isEmpty());
+}
+
+void TestScanResultDlg::doubtfulWordsAreUnderlined_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<Ranges>("doubtful");
+    QTest::addColumn<QStringList>("underlined");
+    QTest::newRow("after LF") << QStringLiteral("ab\ncd") << Ranges{{3, 5}}
+                              << QStringList{QStringLiteral("cd")};
+    QTest::newRow("after CR LF") << QStringLiteral("ab\r\ncd") << Ranges{{4, 6}}
+                                 << QStringList{QStringLiteral("cd")};
+    QTest::newRow("after a lone CR")
+        << QStringLiteral("ab\rcd") << Ranges{{3, 5}} << QStringList{QStringLiteral("cd")};
+    QTest::newRow("after LF CR") << QStringLiteral("ab\n\rcd") << Ranges{{4, 6}}
+                                 << QStringList{QStringLiteral("cd")};
+    QTest::newRow("at the start") << QStringLiteral("ab cd\r\n") << Ranges{{0, 2}}
+                                  << QStringList{QStringLiteral("ab")};
+    QTest::newRow("at the end, after breaks of every kind")
+        << QStringLiteral("x\r\ny\rz\n\rab") << Ranges{{0, 1}, {8, 10}}
+        << QStringList{QStringLiteral("x"), QStringLiteral("ab")};
+    QTest::newRow("over a line end")
+        << QStringLiteral("ab\r\ncd") << Ranges{{1, 5}} << QStringList{QStringLiteral("b\n\nc")};
+    QTest::newRow("letter beyond 16 bits") << QStringLiteral("x \U0001D400y z") << Ranges{{2, 5}}
+                                           << QStringList{QStringLiteral("\U0001D400y")};
+    QTest::newRow("beyond the end cut, empty and reversed left out")
+        << QStringLiteral("a b c") << Ranges{{0, 1}, {2, 2}, {3, 2}, {4, 99}, {7, 9}}
+        << QStringList{QStringLiteral("a"), QStringLiteral("c")};
+    QTest::newRow("none") << QStringLiteral("a b") << Ranges{} << QStringList{};
+}
+
+void TestScanResultDlg::doubtfulWordsAreUnderlined()
+{
+    QFETCH(QString, text);
+    QFETCH(Ranges, doubtful);
+    QFETCH(QStringList, underlined);
+    CScanResultDlg dlg;
+    dlg.m_strText = text;
+    dlg.m_doubtful = doubtful;
+
+    dlg.show();
+
+    const QPlainTextEdit& field = dlg.TextField();
+    QCOMPARE(field.toPlainText(), ToPlatformLineBreaks(text));
+    QCOMPARE(Underlined(field), underlined);
+    for (const QTextEdit::ExtraSelection& selection : field.extraSelections()) {
+        QCOMPARE(selection.format.underlineStyle(), QTextCharFormat::WaveUnderline);
+        const QColor colour = selection.format.underlineColor();
+        QVERIFY2(colour.hslHue() >= 20 && colour.hslHue() <= 40 && colour.hslSaturation() > 200,
+                 qPrintable(colour.name())); // orange
+        // Only the line: the words keep their colour and ground.
+        QVERIFY(!selection.format.hasProperty(QTextFormat::ForegroundBrush));
+        QVERIFY(!selection.format.hasProperty(QTextFormat::BackgroundBrush));
+    }
+}
+
+void TestScanResultDlg::underlineStaysOutOfTheText()
+{
+    const QString text = QStringLiteral("Code: QX7742\r\nRef 10\u00A0kg");
+    QWidget owner;
+    owner.show();
+    CScanResultDlg dlg(&owner);
+    dlg.m_strText = text;
+    dlg.m_doubtful = {{6, 12}, {18, 23}};
+    QString copiedFromField;
+    QTimer::singleShot(0, &dlg, [&] {
+        dlg.TextField().selectAll();
+        dlg.TextField().copy();
+        copiedFromField = QGuiApplication::clipboard()->mimeData()->html();
+        dlg.CopyButton().click();
+    });
+
+    QCOMPARE(dlg.exec(), int(QDialog::Accepted));
+
+    QCOMPARE(dlg.m_strText, ToPlatformLineBreaks(text));
+    QCOMPARE(Underlined(dlg.TextField()),
+             (QStringList{QStringLiteral("QX7742"), QStringLiteral("10\u00A0kg")}));
+    QVERIFY(dlg.TextField().isReadOnly());
+    // The document itself carries no underline, so nothing copied from the field does.
+    for (QTextBlock block = dlg.TextField().document()->begin(); block.isValid();
+         block = block.next()) {
+        for (const QTextLayout::FormatRange& range : block.textFormats())
+            QCOMPARE(range.format.underlineStyle(), QTextCharFormat::NoUnderline);
+    }
+    QVERIFY2(!copiedFromField.contains(QLatin1String("underline")), qPrintable(copiedFromField));
 }
 
 QTEST_MAIN(TestScanResultDlg)
