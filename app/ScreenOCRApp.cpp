@@ -85,10 +85,10 @@ QString CScreenOCRApp::MissingLanguagesHint(const Ocr::LanguageData::SResolved& 
 void CScreenOCRApp::OnLanguagesChosen(const QStringList& languages)
 {
     // None chosen: read by the desktop's language again.
-    const QStringList inUse =
-        languages.isEmpty()
-            ? Ocr::LanguageData::Split(Ocr::LanguageData::DefaultFor(QLocale::system(), m_installedLanguages))
-            : languages;
+    const QStringList inUse = languages.isEmpty()
+                                  ? Ocr::LanguageData::Split(Ocr::LanguageData::DefaultFor(
+                                        QLocale::system(), m_installedLanguages))
+                                  : languages;
     // The models load on a thread of their own; a scan started meanwhile waits for them
     // under the wait cursor.
     m_pEngine->SetSystemLanguages(Ocr::LanguageData::Join(inUse));
@@ -134,10 +134,12 @@ bool CScreenOCRApp::InitInstance()
 
     connect(&m_dlg, &QDialog::finished, this, &CScreenOCRApp::OnDialogEnded);
     connect(&m_dlg, &CScreenOCRDlg::ScanFinished, this, &CScreenOCRApp::OnScanFinished);
-    connect(&m_dlg, &CScreenOCRDlg::ReadingLanguagesChosen, this, &CScreenOCRApp::OnLanguagesChosen);
+    connect(&m_dlg, &CScreenOCRDlg::ReadingLanguagesChosen, this,
+            &CScreenOCRApp::OnLanguagesChosen);
     m_dlg.SetReadingLanguages(m_installedLanguages, languages.inUse, m_strLanguageFolder);
     // A word broken at a line end is joined again where the reading language knows it.
-    m_dlg.SetWordCheck([engine = m_pEngine.get()](const QString& word) { return engine->IsKnownWord(word); });
+    m_dlg.SetWordCheck(
+        [engine = m_pEngine.get()](const QString& word) { return engine->IsKnownWord(word); });
     if (!m_dlg.Create(*m_pProfile, *m_pEngine))
         return false;
     if (!languages.missing.isEmpty())

@@ -5,6 +5,7 @@
 #include "control/BalloonTip.h"
 #include "control/MenuButton.h"
 #include "control/WorkArea.h"
+#include "engine/OcrEngine.h"
 #include "platform/Desktop.h"
 #include "res/Texts.h"
 #include "vob/DialogUnits.h"
@@ -47,7 +48,8 @@ bool CScreenOCRDlg::OnInitDialog()
 {
     m_bShowDialog = m_pProfile->GetProfileInt(kSettings, QStringLiteral("ShowDialog"), 0) != 0;
     m_bShowWelcome = m_pProfile->GetProfileInt(kSettings, QStringLiteral("ShowWelcome"), 1) != 0;
-    m_eLineBreaks = LineBreaksFromSetting(m_pProfile->GetProfileString(kSettings, QStringLiteral("LineBreaks")));
+    m_eLineBreaks = LineBreaksFromSetting(
+        m_pProfile->GetProfileString(kSettings, QStringLiteral("LineBreaks")));
 
     // The layout of the dialog template, in dialog units of the dialog's font.
     const Vob::CDialogUnits units(font());
@@ -86,7 +88,8 @@ bool CScreenOCRDlg::OnInitDialog()
     auto* lineBreaks = new QActionGroup(&m_menuLineBreaks);
     for (const auto& [id, text, mode] :
          {std::tuple{IDM_LINE_BREAKS_KEEP, Res::IDS_LINE_BREAKS_KEEP, ELineBreaks::Keep},
-          std::tuple{IDM_LINE_BREAKS_PARAGRAPHS, Res::IDS_LINE_BREAKS_PARAGRAPHS, ELineBreaks::Paragraphs},
+          std::tuple{IDM_LINE_BREAKS_PARAGRAPHS, Res::IDS_LINE_BREAKS_PARAGRAPHS,
+                     ELineBreaks::Paragraphs},
           std::tuple{IDM_LINE_BREAKS_SINGLE, Res::IDS_LINE_BREAKS_SINGLE, ELineBreaks::Single}}) {
         QAction* action = m_menuLineBreaks.addAction(Res::LoadString(text));
         action->setData(int(id));
@@ -162,7 +165,29 @@ void CScreenOCRDlg::OnDestroy()
 
 void CScreenOCRDlg::OnOK()
 {
+    // The button reads "Processing..." while the engine works; a click stops it.
+    if (m_bRecognizing) {
+        CancelRecognition();
+        return;
+    }
     RunSource(m_btnSource->m_nMenuResult);
+}
+
+void CScreenOCRDlg::reject()
+{
+    if (m_bRecognizing) {
+        CancelRecognition();
+        return;
+    }
+    QDialog::reject();
+}
+
+void CScreenOCRDlg::CancelRecognition()
+{
+    if (!m_bRecognizing)
+        return;
+    m_bCancelled = true;
+    m_pEngine->CancelRecognition();
 }
 
 void CScreenOCRDlg::RunSource(int commandId)
@@ -196,7 +221,7 @@ void CScreenOCRDlg::FinishScan()
 
 bool CScreenOCRDlg::IsBusy() const
 {
-    return m_bScanRunning || QApplication::activeModalWidget() != nullptr ||
+    return m_bScanRunning || m_bRecognizing || QApplication::activeModalWidget() != nullptr ||
            QApplication::activePopupWidget() != nullptr;
 }
 
@@ -226,7 +251,8 @@ void CScreenOCRDlg::OnTimer(int nIDEvent)
     case TIMER_WELCOME_HINT:
         KillTimer(TIMER_WELCOME_HINT);
         // What the user must know about the start comes before the welcome.
-        ShowHint(m_strStartHint.isEmpty() ? Res::LoadString(Res::IDS_WELCOME_HINT) : m_strStartHint);
+        ShowHint(m_strStartHint.isEmpty() ? Res::LoadString(Res::IDS_WELCOME_HINT)
+                                          : m_strStartHint);
         m_strStartHint.clear();
         break;
     case TIMER_HIDE_HINT:
@@ -328,7 +354,8 @@ void CScreenOCRDlg::OnSysCommand(int nID)
 void CScreenOCRDlg::SetLineBreaks(ELineBreaks mode)
 {
     m_eLineBreaks = mode;
-    m_pProfile->WriteProfileString(kSettings, QStringLiteral("LineBreaks"), SettingOfLineBreaks(mode));
+    m_pProfile->WriteProfileString(kSettings, QStringLiteral("LineBreaks"),
+                                   SettingOfLineBreaks(mode));
     const int checked = mode == ELineBreaks::Paragraphs ? IDM_LINE_BREAKS_PARAGRAPHS
                         : mode == ELineBreaks::Single   ? IDM_LINE_BREAKS_SINGLE
                                                         : IDM_LINE_BREAKS_KEEP;

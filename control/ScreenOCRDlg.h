@@ -61,6 +61,11 @@ public:
     void DestroyWindow();
 
     void OnOK();
+    /// Esc and the close box: during a recognition they cancel it, else they end the dialog.
+    void reject() override;
+    /// Stops a recognition under way: nothing is delivered, nothing is said.
+    void CancelRecognition();
+    bool IsRecognizing() const { return m_bRecognizing; }
     /// Runs a source as if chosen on the button (Res::ID_SOURCE_*); ScanFinished tells
     /// when it has ended, whatever the outcome.
     void RunSource(int commandId);
@@ -170,6 +175,8 @@ private:
     bool m_bShowWelcome = true;
     bool m_bRefitAfterShow = false;
     bool m_bScanRunning = false;
+    bool m_bRecognizing = false; // the engine works on its thread; the loop goes on
+    bool m_bCancelled = false;
     QString m_strDelivered; // what the last recognition run put on the clipboard
     std::array<QBasicTimer, 4> m_timers;
 };

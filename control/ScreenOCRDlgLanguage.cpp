@@ -61,15 +61,16 @@ void CScreenOCRDlg::BuildLanguageMenu()
     });
     for (const SEntry& entry : std::as_const(entries)) {
         // The name alone can be ambiguous ("Chinese" twice from scripts); the code tells.
-        QAction* action = m_menuLanguage.addAction(
-            QStringLiteral("%1 (%2)").arg(QString(entry.name).replace(u'&', QStringLiteral("&&")), entry.language));
+        QAction* action = m_menuLanguage.addAction(QStringLiteral("%1 (%2)").arg(
+            QString(entry.name).replace(u'&', QStringLiteral("&&")), entry.language));
         action->setCheckable(true);
         action->setChecked(m_languagesInUse.contains(entry.language));
         action->setData(entry.language);
     }
     if (!entries.isEmpty())
         m_menuLanguage.addSeparator();
-    m_menuLanguage.addAction(Res::LoadString(Res::IDS_INSTALLED_LANGUAGES))->setData(IDM_LANGUAGES_INFO);
+    m_menuLanguage.addAction(Res::LoadString(Res::IDS_INSTALLED_LANGUAGES))
+        ->setData(IDM_LANGUAGES_INFO);
 }
 
 void CScreenOCRDlg::OnLanguageToggled(QAction* action)
@@ -95,7 +96,9 @@ void CScreenOCRDlg::OnLanguageToggled(QAction* action)
 
 void CScreenOCRDlg::ShowLanguagesInfo()
 {
-    const QString folder = m_strLanguageFolder.isEmpty() ? Res::LoadString(Res::IDS_NO_LANGUAGE_FOLDER)
-                                                         : QDir::toNativeSeparators(m_strLanguageFolder);
-    Vob::MessageBox(this, Res::LoadString(Res::IDS_LANGUAGES_EXPLAINED).arg(folder), QMessageBox::Information);
+    const QString folder = m_strLanguageFolder.isEmpty()
+                               ? Res::LoadString(Res::IDS_NO_LANGUAGE_FOLDER)
+                               : QDir::toNativeSeparators(m_strLanguageFolder);
+    Vob::MessageBox(this, Res::LoadString(Res::IDS_LANGUAGES_EXPLAINED).arg(folder),
+                    QMessageBox::Information);
 }

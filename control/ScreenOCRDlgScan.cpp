@@ -17,9 +17,12 @@
 #include <QGuiApplication>
 #include <QPainter>
 
+#include <QEventLoop>
 #include <cerrno>
+
 #include <exception>
 #include <new>
+#include <thread>
 
 #include <stdlib.h>
 #include <unistd.h>
@@ -110,7 +113,8 @@ QImage WithoutCodes(const QImage& bitmap, const QList<Ocr::SCode>& codes)
     QPainter painter(&picture);
     for (const Ocr::SCode& code : codes) {
         const int margin = std::max(4, std::max(code.box.width(), code.box.height()) / 10);
-        const QRect area = code.box.adjusted(-margin, -margin, margin, margin).intersected(picture.rect());
+        const QRect area =
+            code.box.adjusted(-margin, -margin, margin, margin).intersected(picture.rect());
         // The quiet zone around a code has the ground's colour.
         const QPoint outside(std::clamp(code.box.left() - 2, 0, picture.width() - 1),
                              std::clamp(code.box.top() - 2, 0, picture.height() - 1));
@@ -133,20 +137,43 @@ void CScreenOCRDlg::ScanBitmap(const QImage& bitmap)
         QStringList codeTexts;
         {
             const CWaitCursor wait;
-            const QList<Ocr::SCode> codes = Ocr::ReadCodes(bitmap);
-            for (const Ocr::SCode& code : codes)
-                codeTexts.append(code.text);
-            CTempFile file;
-            SaveBitmapAsTiff(codes.isEmpty() ? bitmap : WithoutCodes(bitmap, codes), file.Path());
-            try {
-                // Doubtful words are only shown in the result dialog.
-                text = RecognizeFile(*m_pEngine, file.Path(), m_bShowDialog ? &doubtful : nullptr);
-            } catch (const CEngineException&) {
-                // A code alone is a result: its picture need not hold any text.
-                if (codes.isEmpty())
-                    throw;
-            }
-            file.Remove();
+            // The reading runs on a thread of its own while this one goes on serving the
+            // windows and the clipboard; Esc or the button cancel it meanwhile.
+            std::exception_ptr error;
+            QEventLoop loop;
+            const bool wantDoubtful = m_bShowDialog;
+            m_bRecognizing = true;
+            m_bCancelled = false;
+            std::thread worker([&] {
+                try {
+                    const QList<Ocr::SCode> codes = Ocr::ReadCodes(bitmap);
+                    for (const Ocr::SCode& code : codes)
+                        codeTexts.append(code.text);
+                    CTempFile file;
+                    SaveBitmapAsTiff(codes.isEmpty() ? bitmap : WithoutCodes(bitmap, codes),
+                                     file.Path());
+                    try {
+                        // Doubtful words are only shown in the result dialog.
+                        text = RecognizeFile(*m_pEngine, file.Path(),
+                                             wantDoubtful ? &doubtful : nullptr);
+                    } catch (const CEngineException&) {
+                        // A code alone is a result: its picture need not hold any text.
+                        if (codes.isEmpty())
+                            throw;
+                    }
+                    file.Remove();
+                } catch (...) {
+                    error = std::current_exception();
+                }
+                QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
+            });
+            loop.exec();
+            worker.join();
+            m_bRecognizing = false;
+            if (m_bCancelled)
+                return; // nothing delivered, nothing to say
+            if (error)
+                std::rethrow_exception(error);
         }
         // The same text for the result dialog and the clipboard; a code's content comes
         // first, as it is.
@@ -154,7 +181,8 @@ void CScreenOCRDlg::ScanBitmap(const QImage& bitmap)
         text = rewrite.text;
         doubtful = MapRanges(doubtful, rewrite.map);
         if (!codeTexts.isEmpty()) {
-            const QString codes = codeTexts.join(u'\n') + (text.isEmpty() ? QString() : QStringLiteral("\n"));
+            const QString codes =
+                codeTexts.join(u'\n') + (text.isEmpty() ? QString() : QStringLiteral("\n"));
             text = codes + text;
             for (Ocr::SRange& range : doubtful) {
                 range.nStart += codes.size();
@@ -178,7 +206,8 @@ void CScreenOCRDlg::ScanBitmap(const QImage& bitmap)
         if (deliver && !text.isEmpty()) {
             DeliverText(text);
             m_strDelivered = text;
-            ShowHint(Res::LoadString(codeTexts.isEmpty() ? Res::IDS_TEXT_COPIED : Res::IDS_CODE_COPIED));
+            ShowHint(
+                Res::LoadString(codeTexts.isEmpty() ? Res::IDS_TEXT_COPIED : Res::IDS_CODE_COPIED));
         }
     } catch (const CEngineException& e) {
         // Only a failed recognition is worth a word; the engine's other codes end the run.

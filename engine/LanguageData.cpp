@@ -1,8 +1,8 @@
 #include "engine/LanguageData.h"
 
 #include <QDir>
-#include <QHash>
 #include <QFileInfo>
+#include <QHash>
 #include <QRegularExpression>
 
 #include <algorithm>
@@ -27,9 +27,8 @@ struct SVariant
 
 // Tesseract's own variants of a language, as the part after the language code.
 constexpr SVariant kVariants[] = {
-    {"_sim", "Simplified"}, {"_tra", "Traditional"}, {"_vert", "vertical"},
-    {"_cyrl", "Cyrillic"},  {"_latn", "Latin"},      {"_latf", "Fraktur"},
-    {"_old", "old"},
+    {"_sim", "Simplified"}, {"_tra", "Traditional"}, {"_vert", "vertical"}, {"_cyrl", "Cyrillic"},
+    {"_latn", "Latin"},     {"_latf", "Fraktur"},    {"_old", "old"},
 };
 
 // Codes that Qt's ISO 639 table does not give the name Tesseract means.
@@ -39,9 +38,9 @@ struct SSpecial
     const char* name;
 };
 constexpr SSpecial kSpecials[] = {
-    {"chi", "Chinese"},        {"enm", "Middle English"}, {"frm", "Middle French"},
-    {"grc", "Ancient Greek"},  {"frk", "Fraktur"},        {"kmr", "Kurmanji"},
-    {"equ", "Equations"},      {"osd", "Orientation"},    {"nor", "Norwegian"},
+    {"chi", "Chinese"},       {"enm", "Middle English"}, {"frm", "Middle French"},
+    {"grc", "Ancient Greek"}, {"frk", "Fraktur"},        {"kmr", "Kurmanji"},
+    {"equ", "Equations"},     {"osd", "Orientation"},    {"nor", "Norwegian"},
 };
 
 } // namespace
@@ -59,8 +58,9 @@ QString Folder(const QString& dataPath)
             return QDir::cleanPath(prefix + QStringLiteral("/tessdata"));
         return QDir::cleanPath(prefix);
     }
-    for (const char* folder : {"/usr/share/tesseract-ocr/5/tessdata", "/usr/share/tesseract-ocr/4.00/tessdata",
-                               "/usr/share/tessdata", "/usr/local/share/tessdata"}) {
+    for (const char* folder :
+         {"/usr/share/tesseract-ocr/5/tessdata", "/usr/share/tesseract-ocr/4.00/tessdata",
+          "/usr/share/tessdata", "/usr/local/share/tessdata"}) {
         if (HoldsData(QString::fromLatin1(folder)))
             return QString::fromLatin1(folder);
     }
@@ -73,7 +73,8 @@ QStringList Installed(const QString& folder)
     if (folder.isEmpty())
         return languages;
     const auto add = [&](const QDir& dir, const QString& prefix) {
-        const QStringList files = dir.entryList({QStringLiteral("*.traineddata")}, QDir::Files | QDir::Readable);
+        const QStringList files =
+            dir.entryList({QStringLiteral("*.traineddata")}, QDir::Files | QDir::Readable);
         for (const QString& file : files) {
             const QString name = prefix + file.chopped(kSuffix.size());
             if (name != u"osd" && name != u"equ" && IsValidName(name))
@@ -151,7 +152,8 @@ QString PackageOf(const QString& language)
         const bool vertical = script.endsWith(QStringLiteral("_vert"));
         if (vertical)
             script.chop(5);
-        QString name = QStringLiteral("tesseract-ocr-script-") + iso.value(script, script.toLower());
+        QString name =
+            QStringLiteral("tesseract-ocr-script-") + iso.value(script, script.toLower());
         if (vertical)
             name += QStringLiteral("-vert");
         return name;
@@ -180,7 +182,8 @@ QString CodeOf(const QLocale& locale)
     case QLocale::Persian:
         return QStringLiteral("fas");
     case QLocale::Serbian:
-        return locale.script() == QLocale::LatinScript ? QStringLiteral("srp_latn") : QStringLiteral("srp");
+        return locale.script() == QLocale::LatinScript ? QStringLiteral("srp_latn")
+                                                       : QStringLiteral("srp");
     default:
         break;
     }
@@ -255,7 +258,9 @@ QString EnglishName(const QString& language)
             return language;
         name = QLocale::languageToString(qtLanguage);
     }
-    return variants.isEmpty() ? name : QStringLiteral("%1 (%2)").arg(name, variants.join(QStringLiteral(", ")));
+    return variants.isEmpty()
+               ? name
+               : QStringLiteral("%1 (%2)").arg(name, variants.join(QStringLiteral(", ")));
 }
 
 } // namespace Ocr::LanguageData

@@ -27,6 +27,9 @@ public:
     /// The loaded instance, or null with *hr set to OCR_E_LANGUAGE.
     std::shared_ptr<CTesseractApi> Load(const QString& languages, HRESULT* hr);
 
+    /// Set by a cancel, cleared when a recognition starts.
+    std::atomic<bool>& CancelFlag() { return m_bCancel; }
+
     /// Tesseract settings for instances loaded from now on (the benchmark's switches).
     void SetVariables(const CTesseractApi::Variables& variables) { m_variables = variables; }
 
@@ -35,6 +38,7 @@ private:
     QString m_strSystemLanguages;
     QString m_strDataPath;
     CTesseractApi::Variables m_variables;
+    std::atomic<bool> m_bCancel{false};
     std::mutex m_mutex;
     QHash<QString, std::shared_ptr<CTesseractApi>> m_apis;
 };

@@ -30,6 +30,8 @@ inline constexpr HRESULT OCR_E_LANGUAGE = static_cast<HRESULT>(0x80040601u);
 /// Tesseract could not recognise the image.
 inline constexpr HRESULT OCR_E_RECOGNITION = static_cast<HRESULT>(0x80040602u);
 /// The layout was asked for before the image was recognised.
+/// The recognition was cancelled (IEngine::CancelRecognition).
+inline constexpr HRESULT E_ABORT = static_cast<HRESULT>(0x80004004u);
 inline constexpr HRESULT OCR_E_NOT_RECOGNIZED = static_cast<HRESULT>(0x80040603u);
 
 inline constexpr bool Failed(HRESULT hr)
@@ -108,6 +110,9 @@ class IEngine
 public:
     virtual ~IEngine() = default;
     virtual HRESULT CreateDocument(IDocument** document) = 0;
+    /// Asks a recognition running on another thread to stop soon; its OCR then fails with
+    /// E_ABORT. The next recognition starts afresh. Safe from any thread.
+    virtual void CancelRecognition() {}
 };
 
 } // namespace Ocr

@@ -26,12 +26,15 @@ HRESULT CPageImage::OCR(std::int32_t language, bool /*autoRotate*/, bool /*strai
     if (!api)
         return hr;
 
+    if (m_pModels->CancelFlag().exchange(false))
+        return E_ABORT; // cancelled while the models were still loading
     const double sourceDpi = m_image.dotsPerMeterX() * kInchesPerMeter;
     int dpi = 0;
     const QImage prepared = CImagePreparation(m_options).Prepare(m_image, sourceDpi, &dpi);
     QString text;
     QList<SWord> words;
-    hr = api->Recognize(prepared, dpi, &text, &words);
+    hr = api->Recognize(prepared, dpi, &text, &words, &m_pModels->CancelFlag());
+    m_pModels->CancelFlag().store(false);
     if (Failed(hr))
         return hr;
     m_strText = std::move(text);

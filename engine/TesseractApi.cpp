@@ -1,6 +1,7 @@
 #include "engine/TesseractApi.h"
 
 #include <tesseract/baseapi.h>
+#include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
 
 #include <QStringList>
@@ -37,7 +38,8 @@ CTesseractApi::Load(const QString& languages, const QString& dataPath, const Var
     return api;
 }
 
-HRESULT CTesseractApi::Recognize(const QImage& grey, int dpi, QString* text, QList<SWord>* words)
+HRESULT CTesseractApi::Recognize(const QImage& grey, int dpi, QString* text, QList<SWord>* words,
+                                 const std::atomic<bool>* cancel)
 {
     if (!text)
         return E_POINTER;
@@ -47,7 +49,18 @@ HRESULT CTesseractApi::Recognize(const QImage& grey, int dpi, QString* text, QLi
     m_pApi->SetImage(grey.constBits(), grey.width(), grey.height(), 1,
                      static_cast<int>(grey.bytesPerLine()));
     m_pApi->SetSourceResolution(dpi);
-    if (m_pApi->Recognize(nullptr) != 0) {
+    // Tesseract asks its monitor between words whether to go on.
+    tesseract::ETEXT_DESC monitor;
+    monitor.cancel = [](void* flag, int) {
+        return static_cast<const std::atomic<bool>*>(flag)->load();
+    };
+    monitor.cancel_this = const_cast<std::atomic<bool>*>(cancel);
+    const bool failed = m_pApi->Recognize(cancel ? &monitor : nullptr) != 0;
+    if (cancel && cancel->load()) {
+        m_pApi->Clear();
+        return E_ABORT;
+    }
+    if (failed) {
         m_pApi->Clear();
         return OCR_E_RECOGNITION;
     }

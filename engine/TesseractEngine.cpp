@@ -37,6 +37,11 @@ bool CTesseractEngine::IsKnownWord(const QString& word) const
     return api && api->IsValidWord(word);
 }
 
+void CTesseractEngine::CancelRecognition()
+{
+    m_pModels->CancelFlag().store(true);
+}
+
 bool CTesseractEngine::IsLoading() const
 {
     return m_pLoading->load();

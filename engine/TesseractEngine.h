@@ -31,6 +31,7 @@ public:
     HRESULT CreateDocument(IDocument** document) override;
 
     QString SystemLanguages() const;
+    void CancelRecognition() override;
     /// Reads with these languages from the next document on. Their models load at once on
     /// a thread of their own; a document that needs them first waits for that.
     void SetSystemLanguages(const QString& languages);

@@ -39,15 +39,17 @@ bool IsBlank(const QString& line)
 bool IsListItem(const QString& line)
 {
     static const QRegularExpression item(
-        QStringLiteral("^\\s*([-*\\x{2022}\\x{00B7}\\x{2023}\\x{25E6}\\x{2013}\\x{2014}]|\\d{1,3}[.)]|[a-zA-Z][.)])\\s"));
+        QStringLiteral("^\\s*([-*\\x{2022}\\x{00B7}\\x{2023}\\x{25E6}\\x{2013}\\x{2014}]|\\d{1,3}[."
+                       ")]|[a-zA-Z][.)])\\s"));
     return item.match(line).hasMatch();
 }
 
 bool IsCjk(QChar c)
 {
     const QChar::Script script = c.script();
-    return script == QChar::Script_Han || script == QChar::Script_Hiragana || script == QChar::Script_Katakana ||
-           (c.unicode() >= 0x3000 && c.unicode() <= 0x303F) || (c.unicode() >= 0xFF00 && c.unicode() <= 0xFFEF);
+    return script == QChar::Script_Han || script == QChar::Script_Hiragana ||
+           script == QChar::Script_Katakana || (c.unicode() >= 0x3000 && c.unicode() <= 0x303F) ||
+           (c.unicode() >= 0xFF00 && c.unicode() <= 0xFFEF);
 }
 
 /// The letters at the end of text (before position end).
@@ -110,14 +112,16 @@ enum class EJoin
     DropHyphen,
 };
 
-EJoin JoinOf(const QString& previous, const QString& next, ELineBreaks mode, const WordCheck& isWord)
+EJoin JoinOf(const QString& previous, const QString& next, ELineBreaks mode,
+             const WordCheck& isWord)
 {
     const QString nextText = next.trimmed();
     if (mode == ELineBreaks::Paragraphs && (IsListItem(next) || previous.endsWith(u':')))
         return EJoin::LineBreak;
     // "Wort-" + "teil": a hyphen right after a letter, a letter going on.
-    if (previous.size() >= 2 && previous.back() == u'-' && previous.at(previous.size() - 2).isLetter() &&
-        !nextText.isEmpty() && nextText.front().isLetter()) {
+    if (previous.size() >= 2 && previous.back() == u'-' &&
+        previous.at(previous.size() - 2).isLetter() && !nextText.isEmpty() &&
+        nextText.front().isLetter()) {
         const QString head = TrailingWord(previous, previous.size() - 1);
         const QString tail = LeadingWord(nextText);
         if (isWord && isWord(head + u'-' + tail))
@@ -126,7 +130,8 @@ EJoin JoinOf(const QString& previous, const QString& next, ELineBreaks mode, con
             return EJoin::DropHyphen;
         return tail.front().isLower() ? EJoin::DropHyphen : EJoin::Nothing;
     }
-    if (!previous.isEmpty() && !nextText.isEmpty() && IsCjk(previous.back()) && IsCjk(nextText.front()))
+    if (!previous.isEmpty() && !nextText.isEmpty() && IsCjk(previous.back()) &&
+        IsCjk(nextText.front()))
         return EJoin::Nothing;
     return EJoin::Blank;
 }

@@ -7,11 +7,14 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
 #include <new>
 #include <optional>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -57,6 +60,10 @@ public:
     /// Makes the step return hr. A failing hr leaves the out value null/untouched; a
     /// succeeding one (for example 1, S_FALSE) lets the step work and return that code.
     void FailAt(EFakeStep step, Ocr::HRESULT hr) { m_results[step] = hr; }
+    /// Makes OCR take this long, as a large page would, unless CancelRecognition comes
+    /// first; OCR then fails with E_ABORT.
+    void SetOcrTime(int milliseconds) { m_nOcrMs = milliseconds; }
+    bool CancelRequested() const { return m_bCancel.load(); }
     /// Makes the step throw std::bad_alloc, as an allocation inside the engine would.
     void ThrowBadAllocAt(EFakeStep step) { m_throwAt = step; }
     /// Runs before every scripted step, for a test that must change the world mid-run.
@@ -115,6 +122,8 @@ public:
         *document = HandOut(std::make_unique<CDocument>(*this));
         return hr;
     }
+
+    void CancelRecognition() override { m_bCancel.store(true); }
 
 private:
     class CObject
@@ -294,6 +303,15 @@ private:
             m_onStep(step);
         if (m_throwAt == step)
             throw std::bad_alloc();
+        if (step == EFakeStep::OCR && m_nOcrMs > 0) {
+            m_bCancel.store(false);
+            const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(m_nOcrMs);
+            while (std::chrono::steady_clock::now() < end) {
+                if (m_bCancel.load())
+                    return Ocr::E_ABORT;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+        }
         const auto it = m_results.find(step);
         return it == m_results.end() ? Ocr::S_OK : it->second;
     }
@@ -314,6 +332,8 @@ private:
     std::map<EFakeStep, Ocr::HRESULT> m_results;
     std::optional<EFakeStep> m_throwAt;
     std::function<void(EFakeStep)> m_onStep;
+    int m_nOcrMs = 0;
+    std::atomic<bool> m_bCancel{false};
 
     // Objects stay allocated until the engine goes, so a stray Release is logged, not a crash.
     std::vector<std::unique_ptr<CObject>> m_objects;

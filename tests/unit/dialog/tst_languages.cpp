@@ -55,7 +55,8 @@ QStringList MenuTexts(QMenu& menu)
 QString StoredText(const QString& path, const char* entry)
 {
     const Vob::CProfile reader(path);
-    return reader.GetProfileString(QStringLiteral("Settings"), QString::fromLatin1(entry), QStringLiteral("<absent>"));
+    return reader.GetProfileString(QStringLiteral("Settings"), QString::fromLatin1(entry),
+                                   QStringLiteral("<absent>"));
 }
 
 } // namespace
@@ -81,11 +82,12 @@ private slots:
 void TestLanguages::installedLanguagesOfAFolder()
 {
     QTemporaryDir dir;
-    MakeDataFolder(dir.path(), {QStringLiteral("eng.traineddata"), QStringLiteral("deu.traineddata"),
-                                QStringLiteral("chi_sim.traineddata"), QStringLiteral("osd.traineddata"),
-                                QStringLiteral("equ.traineddata"), QStringLiteral("script/Latin.traineddata"),
-                                QStringLiteral("eng.user-words"), QStringLiteral("bad name.traineddata"),
-                                QStringLiteral("folder.traineddata/"), QStringLiteral("configs/")});
+    MakeDataFolder(dir.path(),
+                   {QStringLiteral("eng.traineddata"), QStringLiteral("deu.traineddata"),
+                    QStringLiteral("chi_sim.traineddata"), QStringLiteral("osd.traineddata"),
+                    QStringLiteral("equ.traineddata"), QStringLiteral("script/Latin.traineddata"),
+                    QStringLiteral("eng.user-words"), QStringLiteral("bad name.traineddata"),
+                    QStringLiteral("folder.traineddata/"), QStringLiteral("configs/")});
     QCOMPARE(LD::Installed(dir.path()),
              QStringList({QStringLiteral("chi_sim"), QStringLiteral("deu"), QStringLiteral("eng"),
                           QStringLiteral("script/Latin")}));
@@ -112,17 +114,36 @@ void TestLanguages::namesInBothInterfaceLanguages_data()
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("english");
     QTest::addColumn<QString>("german");
-    QTest::newRow("German") << "deu" << "German" << "Deutsch";
-    QTest::newRow("English") << "eng" << "English" << "Englisch";
-    QTest::newRow("French") << "fra" << "French" << "Französisch";
-    QTest::newRow("Russian") << "rus" << "Russian" << "Russisch";
-    QTest::newRow("a variant") << "chi_sim" << "Chinese (Simplified)" << "Chinesisch (vereinfacht)";
-    QTest::newRow("Fraktur German") << "deu_latf" << "German (Fraktur)" << "Deutsch (Fraktur)";
-    QTest::newRow("a script") << "script/Latin" << "Latin script" << "Lateinische Schrift";
-    QTest::newRow("a vertical script") << "script/HanS_vert" << "Simplified Han script (vertical)"
+    QTest::newRow("German") << "deu"
+                            << "German"
+                            << "Deutsch";
+    QTest::newRow("English") << "eng"
+                             << "English"
+                             << "Englisch";
+    QTest::newRow("French") << "fra"
+                            << "French"
+                            << "Französisch";
+    QTest::newRow("Russian") << "rus"
+                             << "Russian"
+                             << "Russisch";
+    QTest::newRow("a variant") << "chi_sim"
+                               << "Chinese (Simplified)"
+                               << "Chinesisch (vereinfacht)";
+    QTest::newRow("Fraktur German") << "deu_latf"
+                                    << "German (Fraktur)"
+                                    << "Deutsch (Fraktur)";
+    QTest::newRow("a script") << "script/Latin"
+                              << "Latin script"
+                              << "Lateinische Schrift";
+    QTest::newRow("a vertical script") << "script/HanS_vert"
+                                       << "Simplified Han script (vertical)"
                                        << "Vereinfachte chinesische Schrift (senkrecht)";
-    QTest::newRow("no ISO code") << "kmr" << "Kurmanji" << "Kurmandschi";
-    QTest::newRow("unknown code stays") << "xyz" << "xyz" << "xyz";
+    QTest::newRow("no ISO code") << "kmr"
+                                 << "Kurmanji"
+                                 << "Kurmandschi";
+    QTest::newRow("unknown code stays") << "xyz"
+                                        << "xyz"
+                                        << "xyz";
 }
 
 void TestLanguages::namesInBothInterfaceLanguages()
@@ -143,10 +164,14 @@ void TestLanguages::packageOfALanguage_data()
 {
     QTest::addColumn<QString>("language");
     QTest::addColumn<QString>("package");
-    QTest::newRow("plain") << "fra" << "tesseract-ocr-fra";
-    QTest::newRow("variant") << "chi_sim" << "tesseract-ocr-chi-sim";
-    QTest::newRow("script") << "script/Latin" << "tesseract-ocr-script-latn";
-    QTest::newRow("vertical script") << "script/Japanese_vert" << "tesseract-ocr-script-jpan-vert";
+    QTest::newRow("plain") << "fra"
+                           << "tesseract-ocr-fra";
+    QTest::newRow("variant") << "chi_sim"
+                             << "tesseract-ocr-chi-sim";
+    QTest::newRow("script") << "script/Latin"
+                            << "tesseract-ocr-script-latn";
+    QTest::newRow("vertical script") << "script/Japanese_vert"
+                                     << "tesseract-ocr-script-jpan-vert";
 }
 
 void TestLanguages::packageOfALanguage()
@@ -167,8 +192,9 @@ void TestLanguages::defaultByTheDesktopsLanguage_data()
     QTest::newRow("French, data installed") << "fr_FR" << withFrench << "fra+eng";
     QTest::newRow("French, no data") << "fr_FR" << base << "eng";
     QTest::newRow("Japanese, no data") << "ja_JP" << withFrench << "eng";
-    QTest::newRow("Chinese in Taiwan") << "zh_TW" << QStringList{QStringLiteral("chi_tra"), QStringLiteral("eng")}
-                                       << "chi_tra+eng";
+    QTest::newRow("Chinese in Taiwan")
+        << "zh_TW" << QStringList{QStringLiteral("chi_tra"), QStringLiteral("eng")}
+        << "chi_tra+eng";
     QTest::newRow("C locale") << "C" << withFrench << "eng";
     QTest::newRow("English") << "en_GB" << withFrench << "eng";
 }
@@ -187,14 +213,22 @@ void TestLanguages::storedChoice_data()
     QTest::addColumn<QStringList>("installed");
     QTest::addColumn<QString>("inUse");
     QTest::addColumn<QString>("missing");
-    const QStringList installed = {QStringLiteral("deu"), QStringLiteral("eng"), QStringLiteral("fra")};
-    QTest::newRow("absent: by the desktop") << QString() << installed << "eng" << "";
-    QTest::newRow("kept in its order") << "fra+deu" << installed << "fra+deu" << "";
-    QTest::newRow("blanks and doubles") << " fra + fra +eng" << installed << "fra+eng" << "";
-    QTest::newRow("a removed one is dropped") << "ita+eng" << installed << "eng" << "ita";
-    QTest::newRow("none left: the default") << "ita+spa" << installed << "eng" << "ita+spa";
-    QTest::newRow("never a path") << "../../etc/passwd+fra" << installed << "fra" << "";
-    QTest::newRow("no folder known: taken as it is") << "ita" << QStringList() << "ita" << "";
+    const QStringList installed = {QStringLiteral("deu"), QStringLiteral("eng"),
+                                   QStringLiteral("fra")};
+    QTest::newRow("absent: by the desktop") << QString() << installed << "eng"
+                                            << "";
+    QTest::newRow("kept in its order") << "fra+deu" << installed << "fra+deu"
+                                       << "";
+    QTest::newRow("blanks and doubles") << " fra + fra +eng" << installed << "fra+eng"
+                                        << "";
+    QTest::newRow("a removed one is dropped") << "ita+eng" << installed << "eng"
+                                              << "ita";
+    QTest::newRow("none left: the default") << "ita+spa" << installed << "eng"
+                                            << "ita+spa";
+    QTest::newRow("never a path") << "../../etc/passwd+fra" << installed << "fra"
+                                  << "";
+    QTest::newRow("no folder known: taken as it is") << "ita" << QStringList() << "ita"
+                                                     << "";
 }
 
 void TestLanguages::storedChoice()
@@ -212,23 +246,27 @@ void TestLanguages::menuListsTheFolderSortedByName()
 {
     CDialogFixture fixture("[Settings]\nShowWelcome=0\n");
     CScreenOCRDlg& dialog = fixture.Create();
-    const QStringList installed = {QStringLiteral("deu"), QStringLiteral("eng"), QStringLiteral("fra"),
-                                   QStringLiteral("script/Latin")};
-    dialog.SetReadingLanguages(installed, {QStringLiteral("fra"), QStringLiteral("eng")}, QStringLiteral("/data"));
+    const QStringList installed = {QStringLiteral("deu"), QStringLiteral("eng"),
+                                   QStringLiteral("fra"), QStringLiteral("script/Latin")};
+    dialog.SetReadingLanguages(installed, {QStringLiteral("fra"), QStringLiteral("eng")},
+                               QStringLiteral("/data"));
 
     QMenu& menu = dialog.LanguageMenu();
-    QCOMPARE(MenuLanguages(menu), QStringList({QStringLiteral("eng"), QStringLiteral("fra"), QStringLiteral("deu"),
-                                               QStringLiteral("script/Latin")}));
+    QCOMPARE(MenuLanguages(menu),
+             QStringList({QStringLiteral("eng"), QStringLiteral("fra"), QStringLiteral("deu"),
+                          QStringLiteral("script/Latin")}));
     QCOMPARE(MenuTexts(menu).first(), QStringLiteral("English (eng)"));
     for (QAction* action : menu.actions()) {
         if (action->data().typeId() == QMetaType::QString)
-            QCOMPARE(action->isChecked(), action->data().toString() == u"fra" || action->data().toString() == u"eng");
+            QCOMPARE(action->isChecked(),
+                     action->data().toString() == u"fra" || action->data().toString() == u"eng");
     }
     QVERIFY(FindAction(menu, CScreenOCRDlg::IDM_LANGUAGES_INFO));
     // The submenu sits in the context menu before About.
     const auto entries = dialog.SystemMenu().actions();
     const qsizetype submenu = entries.indexOf(menu.menuAction());
-    const qsizetype about = entries.indexOf(FindAction(dialog.SystemMenu(), CScreenOCRDlg::IDM_ABOUTBOX));
+    const qsizetype about =
+        entries.indexOf(FindAction(dialog.SystemMenu(), CScreenOCRDlg::IDM_ABOUTBOX));
     QVERIFY(submenu >= 0 && submenu < about);
 }
 
@@ -236,8 +274,9 @@ void TestLanguages::checkingAndUncheckingWritesAtOnce()
 {
     CDialogFixture fixture("[Settings]\nShowWelcome=0\n");
     CScreenOCRDlg& dialog = fixture.Create();
-    dialog.SetReadingLanguages({QStringLiteral("deu"), QStringLiteral("eng"), QStringLiteral("fra")},
-                               {QStringLiteral("eng")}, QString());
+    dialog.SetReadingLanguages(
+        {QStringLiteral("deu"), QStringLiteral("eng"), QStringLiteral("fra")},
+        {QStringLiteral("eng")}, QString());
     QSignalSpy chosen(&dialog, &CScreenOCRDlg::ReadingLanguagesChosen);
     QMenu& menu = dialog.LanguageMenu();
     const auto action = [&](const char* language) {
@@ -251,7 +290,8 @@ void TestLanguages::checkingAndUncheckingWritesAtOnce()
 
     action("fra")->trigger();
     QCOMPARE(StoredText(fixture.path, "Languages"), QStringLiteral("eng+fra"));
-    QCOMPARE(chosen.last().at(0).toStringList(), QStringList({QStringLiteral("eng"), QStringLiteral("fra")}));
+    QCOMPARE(chosen.last().at(0).toStringList(),
+             QStringList({QStringLiteral("eng"), QStringLiteral("fra")}));
 
     action("eng")->trigger();
     QCOMPARE(StoredText(fixture.path, "Languages"), QStringLiteral("fra"));
@@ -269,7 +309,8 @@ void TestLanguages::missingLanguageHintNamesThePackage()
     resolved.missing = {QStringLiteral("ita")};
     const QString hint = CScreenOCRApp::MissingLanguagesHint(resolved);
     QVERIFY2(hint.contains(QStringLiteral("tesseract-ocr-ita")), qPrintable(hint));
-    QVERIFY2(hint.contains(QStringLiteral("Italian")) && hint.contains(QStringLiteral("English")), qPrintable(hint));
+    QVERIFY2(hint.contains(QStringLiteral("Italian")) && hint.contains(QStringLiteral("English")),
+             qPrintable(hint));
 
     // At start it takes the welcome hint's place.
     CDialogFixture fixture("[Settings]\nShowWelcome=0\n");

@@ -9,7 +9,8 @@ namespace {
 bool Known(const QString& word)
 {
     static const QSet<QString> words = {QStringLiteral("re-enter"), QStringLiteral("Wortteil"),
-                                        QStringLiteral("Bundesland"), QStringLiteral("self-evident")};
+                                        QStringLiteral("Bundesland"),
+                                        QStringLiteral("self-evident")};
     return words.contains(word);
 }
 
@@ -31,7 +32,8 @@ void TestLineBreaks::rewrite_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("expected");
-    const int keep = int(ELineBreaks::Keep), para = int(ELineBreaks::Paragraphs), single = int(ELineBreaks::Single);
+    const int keep = int(ELineBreaks::Keep), para = int(ELineBreaks::Paragraphs),
+              single = int(ELineBreaks::Single);
     const auto row = [](const char* name, const char* text, int mode, const char* expected) {
         QTest::newRow(name) << QString::fromUtf8(text) << mode << QString::fromUtf8(expected);
     };
@@ -45,23 +47,27 @@ void TestLineBreaks::rewrite_data()
     row("Windows line ends", "One\r\ntwo\r\n\r\nThree", para, "One two\n\nThree");
     row("lone carriage returns", "One\rtwo", para, "One two");
     row("hyphenated word joined", "Der Wort-\nteil fehlt", para, "Der Wortteil fehlt");
-    row("unknown word going on in lower case joined", "Die Aus-\nwahl ist leer", para, "Die Auswahl ist leer");
+    row("unknown word going on in lower case joined", "Die Aus-\nwahl ist leer", para,
+        "Die Auswahl ist leer");
     row("capital after the hyphen keeps it", "Send an E-\nMail now", para, "Send an E-Mail now");
     row("known hyphenated form keeps it", "Please re-\nenter it", para, "Please re-enter it");
     row("known joined form wins over a capital", "Bundes-\nland", para, "Bundesland");
     row("dash after a blank is no hyphen", "Wait -\nthen go", para, "Wait - then go");
     row("long dash", "Yes \u2014\nno", para, "Yes \u2014 no");
     row("hyphen after a digit", "pages 10-\n12", para, "pages 10- 12");
-    row("list items keep their lines", "Choose:\n- Open\n- Close", para, "Choose:\n- Open\n- Close");
-    row("numbered items", "Steps\n1. Open the file\n2) Save it", para, "Steps\n1. Open the file\n2) Save it");
+    row("list items keep their lines", "Choose:\n- Open\n- Close", para,
+        "Choose:\n- Open\n- Close");
+    row("numbered items", "Steps\n1. Open the file\n2) Save it", para,
+        "Steps\n1. Open the file\n2) Save it");
     row("bullets", "Items\n\u2022 one\n\u2022 two", para, "Items\n\u2022 one\n\u2022 two");
     row("a line ending in a colon", "Name:\nJohn Smith", para, "Name:\nJohn Smith");
     row("a word starting with a digit is no item", "Version\n2 is out", para, "Version 2 is out");
-    row("CJK lines join without a blank", "\u65E5\u672C\u8A9E\u306E\n\u30C6\u30AD\u30B9\u30C8", para,
-        "\u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9\u30C8");
+    row("CJK lines join without a blank", "\u65E5\u672C\u8A9E\u306E\n\u30C6\u30AD\u30B9\u30C8",
+        para, "\u65E5\u672C\u8A9E\u306E\u30C6\u30AD\u30B9\u30C8");
     row("empty text", "", para, "");
     row("only empty lines", "\n \n\r\n", para, "");
-    row("single: everything on one line", "One\ntwo\n\nThree  four\tfive", single, "One two Three four five");
+    row("single: everything on one line", "One\ntwo\n\nThree  four\tfive", single,
+        "One two Three four five");
     row("single: list items too", "Choose:\n- Open\n- Close", single, "Choose: - Open - Close");
     row("single: hyphenation as in paragraphs", "Der Wort-\nteil", single, "Der Wortteil");
     row("single: leading blanks go", "   indented\n\n   again", single, "indented again");

@@ -3,9 +3,11 @@
 #include "recognition/ScanResultDlg.h"
 #include "res/Texts.h"
 
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 
 #include <unistd.h>
@@ -49,19 +51,80 @@ private slots:
     void waitCursorOnlyWhileBusy();
     void unusableTemporaryFolder_data();
     void unusableTemporaryFolder();
+    void longRunKeepsTheWindowAnsweringAndCancels_data();
+    void longRunKeepsTheWindowAnsweringAndCancels();
     void lineBreakChoiceReachesDialogAndClipboard_data();
     void lineBreakChoiceReachesDialogAndClipboard();
 };
+
+void TestScanBitmap::longRunKeepsTheWindowAnsweringAndCancels_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Esc on the main dialog") << QStringLiteral("escape");
+    QTest::newRow("a click on the button") << QStringLiteral("click");
+    QTest::newRow("the close box") << QStringLiteral("close");
+}
+
+void TestScanBitmap::longRunKeepsTheWindowAnsweringAndCancels()
+{
+    QFETCH(QString, how);
+    CScanFixture fixture(true);
+    fixture.Engine().SetText(QStringLiteral("never delivered"));
+    fixture.Engine().SetOcrTime(20000);
+    CScreenOCRDlg& dialog = fixture.Dialog();
+    QSignalSpy ended(&dialog, &QDialog::finished);
+
+    // Timer ticks during the run show that the event loop goes on.
+    int ticks = 0;
+    QString captionMeanwhile;
+    bool busyMeanwhile = false;
+    QTimer probe;
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        ++ticks;
+        if (ticks != 10)
+            return;
+        captionMeanwhile = dialog.SourceButton().text();
+        busyMeanwhile = dialog.IsBusy();
+        if (how == u"escape")
+            QTest::keyClick(&dialog, Qt::Key_Escape);
+        else if (how == u"click")
+            QTest::mouseClick(&dialog.SourceButton(), Qt::LeftButton, {},
+                              QPoint(5, dialog.SourceButton().height() / 2));
+        else
+            dialog.close();
+    });
+    probe.start(10);
+    const CModalAnswer modal([](QWidget& window) { window.close(); });
+    QElapsedTimer clock;
+    clock.start();
+
+    dialog.ScanBitmap(Picture());
+
+    QVERIFY2(clock.elapsed() < 5000, "the run was not cancelled");
+    QVERIFY(fixture.Engine().CancelRequested());
+    QVERIFY(ticks >= 10);
+    QCOMPARE(captionMeanwhile, Res::LoadString(Res::IDS_PROCESSING));
+    QVERIFY(busyMeanwhile);
+    QCOMPARE(modal.Answered(), 0); // neither the result dialog nor a message
+    QCOMPARE(QGuiApplication::clipboard()->text(), kBefore);
+    QCOMPARE(fixture.ShownHint(), QString());
+    QCOMPARE(ended.size(), 0);
+    QVERIFY(dialog.isVisible());
+    QVERIFY(!dialog.IsBusy());
+    QCOMPARE(fixture.Leftovers(), QStringList());
+}
 
 void TestScanBitmap::lineBreakChoiceReachesDialogAndClipboard_data()
 {
     QTest::addColumn<bool>("showDialog");
     QTest::addColumn<int>("choice");
     QTest::addColumn<QString>("expected");
-    const int para = CScreenOCRDlg::IDM_LINE_BREAKS_PARAGRAPHS, single = CScreenOCRDlg::IDM_LINE_BREAKS_SINGLE;
+    const int para = CScreenOCRDlg::IDM_LINE_BREAKS_PARAGRAPHS,
+              single = CScreenOCRDlg::IDM_LINE_BREAKS_SINGLE;
     QTest::newRow("paragraphs, no dialog") << false << para << QStringLiteral("one two\n\nthree");
     QTest::newRow("single, no dialog") << false << single << QStringLiteral("one two three");
-    QTest::newRow("paragraphs, shown and copied") << true << para << QStringLiteral("one two\n\nthree");
+    QTest::newRow("paragraphs, shown and copied")
+        << true << para << QStringLiteral("one two\n\nthree");
     QTest::newRow("single, shown and copied") << true << single << QStringLiteral("one two three");
 }
 
