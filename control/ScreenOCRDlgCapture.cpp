@@ -129,7 +129,7 @@ void CScreenOCRDlg::OnForegroundWindow()
 
 void CScreenOCRDlg::OnClipboardSource()
 {
-    const QImage image = QGuiApplication::clipboard()->image();
+    const QImage image = Platform::Desktop().ClipboardImage();
     if (!image.isNull())
         ScanBitmap(image);
     FinishScan();

@@ -3,6 +3,7 @@
 
 #include "control/MenuButton.h"
 #include "engine/CodeReader.h"
+#include "platform/Desktop.h"
 #include "recognition/Adapter.h"
 #include "recognition/Exceptions.h"
 #include "recognition/ScanResultDlg.h"
@@ -98,9 +99,7 @@ private:
 /// Puts the text on the clipboard; throws when the clipboard does not take it.
 void DeliverText(const QString& text)
 {
-    QClipboard* clipboard = QGuiApplication::clipboard();
-    clipboard->setText(text, QClipboard::Clipboard);
-    if (clipboard->text(QClipboard::Clipboard) != text)
+    if (!Platform::Desktop().SetClipboardText(text))
         throw CPlatformException(QStringLiteral("The text could not be put on the clipboard."));
 }
 

@@ -27,8 +27,9 @@ public:
     /// The loaded instance, or null with *hr set to OCR_E_LANGUAGE.
     std::shared_ptr<CTesseractApi> Load(const QString& languages, HRESULT* hr);
 
-    /// Set by a cancel, cleared when a recognition starts.
-    std::atomic<bool>& CancelFlag() { return m_bCancel; }
+    /// Counts the cancels: a recognition that saw another count when it started has been
+    /// cancelled since, and one that starts later is not touched by an old cancel.
+    std::atomic<unsigned>& CancelCount() { return m_nCancels; }
 
     /// Tesseract settings for instances loaded from now on (the benchmark's switches).
     void SetVariables(const CTesseractApi::Variables& variables) { m_variables = variables; }
@@ -38,7 +39,7 @@ private:
     QString m_strSystemLanguages;
     QString m_strDataPath;
     CTesseractApi::Variables m_variables;
-    std::atomic<bool> m_bCancel{false};
+    std::atomic<unsigned> m_nCancels{0};
     std::mutex m_mutex;
     QHash<QString, std::shared_ptr<CTesseractApi>> m_apis;
 };

@@ -110,8 +110,8 @@ class IEngine
 public:
     virtual ~IEngine() = default;
     virtual HRESULT CreateDocument(IDocument** document) = 0;
-    /// Asks a recognition running on another thread to stop soon; its OCR then fails with
-    /// E_ABORT. The next recognition starts afresh. Safe from any thread.
+    /// Asks the recognitions running on other threads to stop soon; their OCR then fails
+    /// with E_ABORT. One that starts later is not touched. Safe from any thread.
     virtual void CancelRecognition() {}
 };
 

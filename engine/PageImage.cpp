@@ -21,20 +21,23 @@ HRESULT CPageImage::OCR(std::int32_t language, bool /*autoRotate*/, bool /*strai
     const QString languages = m_pModels->LanguagesFor(language);
     if (languages.isEmpty())
         return OCR_E_LANGUAGE;
+    const unsigned cancels = m_pModels->CancelCount().load();
     HRESULT hr = S_OK;
     const std::shared_ptr<CTesseractApi> api = m_pModels->Load(languages, &hr);
     if (!api)
         return hr;
 
-    if (m_pModels->CancelFlag().exchange(false))
-        return E_ABORT; // cancelled while the models were still loading
     const double sourceDpi = m_image.dotsPerMeterX() * kInchesPerMeter;
     int dpi = 0;
     const QImage prepared = CImagePreparation(m_options).Prepare(m_image, sourceDpi, &dpi);
     QString text;
     QList<SWord> words;
-    hr = api->Recognize(prepared, dpi, &text, &words, &m_pModels->CancelFlag());
-    m_pModels->CancelFlag().store(false);
+    const auto cancelled = [models = m_pModels.get(), cancels] {
+        return models->CancelCount().load() != cancels;
+    };
+    if (cancelled())
+        return E_ABORT; // cancelled while the models loaded or the picture was prepared
+    hr = api->Recognize(prepared, dpi, &text, &words, cancelled);
     if (Failed(hr))
         return hr;
     m_strText = std::move(text);

@@ -39,7 +39,7 @@ CTesseractApi::Load(const QString& languages, const QString& dataPath, const Var
 }
 
 HRESULT CTesseractApi::Recognize(const QImage& grey, int dpi, QString* text, QList<SWord>* words,
-                                 const std::atomic<bool>* cancel)
+                                 const std::function<bool()>& cancelled)
 {
     if (!text)
         return E_POINTER;
@@ -51,12 +51,12 @@ HRESULT CTesseractApi::Recognize(const QImage& grey, int dpi, QString* text, QLi
     m_pApi->SetSourceResolution(dpi);
     // Tesseract asks its monitor between words whether to go on.
     tesseract::ETEXT_DESC monitor;
-    monitor.cancel = [](void* flag, int) {
-        return static_cast<const std::atomic<bool>*>(flag)->load();
+    monitor.cancel = [](void* ask, int) {
+        return (*static_cast<const std::function<bool()>*>(ask))();
     };
-    monitor.cancel_this = const_cast<std::atomic<bool>*>(cancel);
-    const bool failed = m_pApi->Recognize(cancel ? &monitor : nullptr) != 0;
-    if (cancel && cancel->load()) {
+    monitor.cancel_this = const_cast<std::function<bool()>*>(&cancelled);
+    const bool failed = m_pApi->Recognize(cancelled ? &monitor : nullptr) != 0;
+    if (cancelled && cancelled()) {
         m_pApi->Clear();
         return E_ABORT;
     }

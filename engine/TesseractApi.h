@@ -7,7 +7,7 @@
 #include <QList>
 #include <QString>
 
-#include <atomic>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -43,10 +43,10 @@ public:
 
     /// Reads an 8-bit grey image whose resolution is dpi; words, when asked for, are those
     /// of the text in reading order.
-    /// cancel, when given, is watched while the engine works: set, it ends the recognition
+    /// cancelled, when given, is asked while the engine works: true ends the recognition
     /// with E_ABORT.
     HRESULT Recognize(const QImage& grey, int dpi, QString* text, QList<SWord>* words = nullptr,
-                      const std::atomic<bool>* cancel = nullptr);
+                      const std::function<bool()>& cancelled = {});
 
     /// True when the dictionary of the loaded languages knows the word.
     bool IsValidWord(const QString& word);

@@ -39,7 +39,7 @@ bool CTesseractEngine::IsKnownWord(const QString& word) const
 
 void CTesseractEngine::CancelRecognition()
 {
-    m_pModels->CancelFlag().store(true);
+    m_pModels->CancelCount().fetch_add(1);
 }
 
 bool CTesseractEngine::IsLoading() const

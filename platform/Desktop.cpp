@@ -3,6 +3,7 @@
 #include "platform/DesktopQt.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
@@ -72,6 +73,18 @@ void CDesktopQt::ShowCovering(QWidget& window, const QRect& area)
 QStringList CDesktopQt::ClipboardKeeperCommand() const
 {
     return {};
+}
+
+QImage CDesktopQt::ClipboardImage()
+{
+    return QGuiApplication::clipboard()->image();
+}
+
+bool CDesktopQt::SetClipboardText(const QString& text)
+{
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setText(text, QClipboard::Clipboard);
+    return clipboard->text(QClipboard::Clipboard) == text;
 }
 
 } // namespace Platform

@@ -63,6 +63,10 @@ public:
     /// arguments; it reads the text on its standard input); empty when the desktop's
     /// clipboard keeps it by itself.
     virtual QStringList ClipboardKeeperCommand() const = 0;
+    /// The picture on the clipboard; null when it holds none.
+    virtual QImage ClipboardImage() = 0;
+    /// Puts the text on the clipboard; false when the desktop did not take it.
+    virtual bool SetClipboardText(const QString& text) = 0;
 };
 
 /// The implementation for the platform Qt runs on; the first call chooses it.

@@ -17,6 +17,8 @@ public:
     void BringToFront(QWidget& window, const QByteArray& activationToken) override;
     void ShowCovering(QWidget& window, const QRect& area) override;
     QStringList ClipboardKeeperCommand() const override;
+    QImage ClipboardImage() override;
+    bool SetClipboardText(const QString& text) override;
 };
 
 std::unique_ptr<IDesktop> CreateX11Desktop();

@@ -3,6 +3,8 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QImageReader>
+#include <QProcess>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -16,6 +18,24 @@ namespace {
 constexpr int kGrabTimeoutMs = 15000;
 // The desktop's own picker waits for the user.
 constexpr int kPickTimeoutMs = 120000;
+
+constexpr int kHelperTimeoutMs = 3000;
+
+/// What wl-paste prints for the arguments; empty when it fails (an empty clipboard too).
+QByteArray RunClipboardTool(const QStringList& arguments)
+{
+    QProcess tool;
+    tool.setStandardErrorFile(QProcess::nullDevice());
+    tool.start(QStringLiteral("wl-paste"), arguments, QIODevice::ReadOnly);
+    if (!tool.waitForFinished(kHelperTimeoutMs)) {
+        tool.kill();
+        tool.waitForFinished(kHelperTimeoutMs);
+        return {};
+    }
+    if (tool.exitStatus() != QProcess::NormalExit || tool.exitCode() != 0)
+        return {};
+    return tool.readAllStandardOutput();
+}
 
 SGrabError ErrorOf(const CScreenshotPortal::SResult& result)
 {
@@ -122,6 +142,46 @@ public:
         if (QScreen* screen = QGuiApplication::screenAt(area.center()))
             window.setScreen(screen);
         window.showFullScreen();
+    }
+
+    QImage ClipboardImage() override
+    {
+        // A client sees the clipboard only while it has the keyboard focus, which a
+        // source started from a shortcut never has: wl-paste reads it without.
+        const QByteArray types = RunClipboardTool({QStringLiteral("--list-types")});
+        const QList<QByteArray> readable = QImageReader::supportedMimeTypes();
+        for (const QByteArray& type : types.split('\n')) {
+            if (!readable.contains(type.trimmed()))
+                continue;
+            const QByteArray data =
+                RunClipboardTool({QStringLiteral("--no-newline"), QStringLiteral("--type"),
+                                  QString::fromLatin1(type.trimmed())});
+            const QImage image = QImage::fromData(data);
+            if (!image.isNull())
+                return image;
+        }
+        return {};
+    }
+
+    bool SetClipboardText(const QString& text) override
+    {
+        // The compositor takes the clipboard only from a client that has just had input
+        // (a drag on the overlay), never from one started by a shortcut: wl-copy takes it
+        // without, and serves it on after our exit as well.
+        QProcess helper;
+        helper.setStandardOutputFile(QProcess::nullDevice());
+        helper.setStandardErrorFile(QProcess::nullDevice());
+        helper.start(QStringLiteral("wl-copy"), {}, QIODevice::WriteOnly);
+        if (!helper.waitForStarted(kHelperTimeoutMs))
+            return false;
+        helper.write(text.toUtf8());
+        helper.closeWriteChannel();
+        if (!helper.waitForFinished(kHelperTimeoutMs)) {
+            helper.kill();
+            helper.waitForFinished(kHelperTimeoutMs);
+            return false;
+        }
+        return helper.exitStatus() == QProcess::NormalExit && helper.exitCode() == 0;
     }
 
     QStringList ClipboardKeeperCommand() const override

@@ -147,7 +147,7 @@ show_image() {
   # pixel lands is known. The PPM copy is for the check below: grim writes the same format,
   # so a byte comparison does, fast even for a whole output.
   local shown=$TEST_WORK/shown-$output grabbed=$TEST_WORK/grabbed-$output.ppm
-  convert "$png" -background black -alpha remove -alpha off -gravity NorthWest \
+  convert "$png" -depth 8 -background black -alpha remove -alpha off -gravity NorthWest \
     -extent "${ow}x${oh}-${px}-${py}" -write "$shown.png" "$shown.ppm" ||
     fail "show_image: cannot read $png"
   imv-wayland -s none -b 000000 "$shown.png" >>"$TEST_WORK/viewer.out" 2>&1 &
