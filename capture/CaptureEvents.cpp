@@ -14,4 +14,16 @@ QEvent::Type CaptureRegionType()
     return type;
 }
 
+QEvent::Type CaptureRestType()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType(QEvent::User + 3));
+    return type;
+}
+
+QEvent::Type CaptureMovedType()
+{
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType(QEvent::User + 4));
+    return type;
+}
+
 } // namespace Capture

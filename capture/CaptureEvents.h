@@ -12,6 +12,11 @@ namespace Capture {
 QEvent::Type CaptureDoneType();
 /// A region was chosen; it travels packed as in RegionCodec.h.
 QEvent::Type CaptureRegionType();
+/// The pointer rests with the button held: the region it would give now, packed. A head
+/// start for the recognition, never a choice.
+QEvent::Type CaptureRestType();
+/// The pointer moved on after a rest: the region reported with it is no longer wanted.
+QEvent::Type CaptureMovedType();
 
 class CCaptureDoneEvent final : public QEvent
 {
@@ -19,11 +24,17 @@ public:
     CCaptureDoneEvent() : QEvent(CaptureDoneType()) {}
 };
 
+class CCaptureMovedEvent final : public QEvent
+{
+public:
+    CCaptureMovedEvent() : QEvent(CaptureMovedType()) {}
+};
+
 class CCaptureRegionEvent final : public QEvent
 {
 public:
-    CCaptureRegionEvent(std::uint32_t wParam, std::uint32_t lParam)
-        : QEvent(CaptureRegionType()), m_wParam(wParam), m_lParam(lParam)
+    CCaptureRegionEvent(std::uint32_t wParam, std::uint32_t lParam, Type type = CaptureRegionType())
+        : QEvent(type), m_wParam(wParam), m_lParam(lParam)
     {
     }
     std::uint32_t WParam() const { return m_wParam; }

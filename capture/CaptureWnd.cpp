@@ -5,11 +5,13 @@
 #include "capture/CaptureEvents.h"
 #include "capture/RegionCodec.h"
 
+#include <QBasicTimer>
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QTimerEvent>
 #include <QWidget>
 #include <QWindow>
 
@@ -18,6 +20,10 @@ namespace {
 const QColor kVeil(255, 255, 255, 127);
 const QColor kFrame(255, 0, 0);
 constexpr int kFrameWidth = 3;
+// How long the pointer must rest with the button held before the recognition of the
+// selection so far begins: shorter than the pause before a release, longer than the gaps
+// between the moves of a drag.
+constexpr int kRestMs = 90;
 
 } // namespace
 
@@ -59,6 +65,15 @@ protected:
             m_owner.OnLButtonUp(*event);
     }
     void mouseDoubleClickEvent(QMouseEvent*) override {}
+    void timerEvent(QTimerEvent* event) override
+    {
+        if (event->timerId() == m_timerRest.timerId()) {
+            m_timerRest.stop();
+            m_owner.OnRest();
+            return;
+        }
+        QWidget::timerEvent(event);
+    }
     void keyPressEvent(QKeyEvent* event) override { m_owner.OnKeyDown(*event); }
     void focusOutEvent(QFocusEvent*) override { m_owner.OnCancel(); }
     void closeEvent(QCloseEvent* event) override
@@ -73,6 +88,9 @@ protected:
             m_owner.OnCancel();
         return QWidget::event(event);
     }
+
+public:
+    QBasicTimer m_timerRest;
 
 private:
     CCaptureWnd& m_owner;
@@ -164,7 +182,24 @@ void CCaptureWnd::OnPaint(QWidget& window, const QPaintEvent& event)
 void CCaptureWnd::OnLButtonDown(const QMouseEvent& event)
 {
     m_bDragging = true;
+    m_bRestReported = false;
     m_rcSelection = QRectF(event.position(), event.position());
+}
+
+void CCaptureWnd::OnRest()
+{
+    if (!m_bDragging || m_bReported || !m_pNotifyWnd || !m_pWindow)
+        return;
+    const QRect area = m_mapping.LocalToPhysical(QRectF(QPointF(0, 0), m_pWindow->size()));
+    const QRect region = PhysicalSelection().intersected(area);
+    if (region.isEmpty())
+        return;
+    m_bRestReported = true;
+    const auto params =
+        Capture::PackRegion(region.x(), region.y(), region.width(), region.height());
+    QCoreApplication::postEvent(
+        m_pNotifyWnd,
+        new Capture::CCaptureRegionEvent(params.wParam, params.lParam, Capture::CaptureRestType()));
 }
 
 void CCaptureWnd::OnMouseMove(const QMouseEvent& event)
@@ -172,6 +207,15 @@ void CCaptureWnd::OnMouseMove(const QMouseEvent& event)
     // Moves count only while a press on this overlay is held.
     if (!m_bDragging || !m_pWindow)
         return;
+    if (event.position() == m_rcSelection.bottomRight())
+        return; // a repeated report of the same point is no move
+    // The region of a rest is wanted only while the pointer stays; once it moves on, a
+    // recognition begun for it is of no use.
+    if (m_bRestReported && !m_bReported && m_pNotifyWnd) {
+        m_bRestReported = false;
+        QCoreApplication::postEvent(m_pNotifyWnd, new Capture::CCaptureMovedEvent());
+    }
+    m_pWindow->m_timerRest.start(kRestMs, m_pWindow.get());
     const QRectF old = m_rcSelection.normalized();
     m_rcSelection.setBottomRight(event.position());
     const QRectF now = m_rcSelection.normalized();

@@ -45,6 +45,8 @@ private:
     void OnPaint(QWidget& window, const QPaintEvent& event);
     void OnLButtonDown(const QMouseEvent& event);
     void OnMouseMove(const QMouseEvent& event);
+    /// The pointer has rested with the button held: reports the region it would give.
+    void OnRest();
     void OnLButtonUp(const QMouseEvent& event);
     void OnKeyDown(const QKeyEvent& event);
     /// Focus loss, deactivation, a close request: the selection ends without a region.
@@ -61,4 +63,5 @@ private:
     QRectF m_rcSelection;
     bool m_bDragging = false;
     bool m_bReported = false;
+    bool m_bRestReported = false; // a rest's region is out and no move has come since
 };

@@ -7,6 +7,7 @@
 #include "control/WorkArea.h"
 #include "engine/OcrEngine.h"
 #include "platform/Desktop.h"
+#include "recognition/Reading.h"
 #include "res/Texts.h"
 #include "vob/DialogUnits.h"
 #include "vob/Profile.h"
@@ -187,7 +188,8 @@ void CScreenOCRDlg::CancelRecognition()
     if (!m_bRecognizing)
         return;
     m_bCancelled = true;
-    m_pEngine->CancelRecognition();
+    if (m_pReading)
+        m_pReading->Cancel();
 }
 
 void CScreenOCRDlg::RunSource(int commandId)
@@ -422,6 +424,15 @@ bool CScreenOCRDlg::event(QEvent* event)
 {
     if (event->type() == Capture::CaptureDoneType()) {
         OnCaptureDone();
+        return true;
+    }
+    if (event->type() == Capture::CaptureRestType()) {
+        const auto* region = static_cast<Capture::CCaptureRegionEvent*>(event);
+        OnCaptureRest(region->WParam(), region->LParam());
+        return true;
+    }
+    if (event->type() == Capture::CaptureMovedType()) {
+        DropSpeculation();
         return true;
     }
     if (event->type() == Capture::CaptureRegionType()) {

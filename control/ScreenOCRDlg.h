@@ -2,6 +2,7 @@
 
 #include "capture/CaptureWnd.h"
 #include "recognition/LineBreaks.h"
+#include "recognition/Reading.h"
 
 #include <QBasicTimer>
 #include <QDialog>
@@ -12,6 +13,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 
 class CBalloonTip;
 class CMenuButton;
@@ -135,6 +137,10 @@ private:
     // The sources of a scan (ScreenOCRDlgCapture.cpp)
     void OnCaptureDone();
     void OnCaptureRegion(std::uint32_t wParam, std::uint32_t lParam);
+    void OnCaptureRest(std::uint32_t wParam, std::uint32_t lParam);
+    void DropSpeculation();
+    /// The recognition run, on a reading already begun or (null) a new one of bitmap.
+    void ScanReading(std::unique_ptr<CReading> started, const QImage& bitmap);
     void OnForegroundWindow();
     void OnClipboardSource();
     void OnDestroy();
@@ -177,6 +183,9 @@ private:
     bool m_bScanRunning = false;
     bool m_bRecognizing = false; // the engine works on its thread; the loop goes on
     bool m_bCancelled = false;
-    QString m_strDelivered; // what the last recognition run put on the clipboard
+    CReading* m_pReading = nullptr;           // the reading the run waits for
+    std::unique_ptr<CReading> m_pSpeculation; // begun while the pointer rested
+    QRect m_rcSpeculation;                    // the region it reads
+    QString m_strDelivered;                   // what the last recognition run put on the clipboard
     std::array<QBasicTimer, 4> m_timers;
 };

@@ -6,6 +6,7 @@
 #include "capture/ScreenGrab.h"
 #include "capture/ScreenMapping.h"
 #include "platform/Desktop.h"
+#include "recognition/Reading.h"
 #include "res/Texts.h"
 #include "vob/MessageBox.h"
 #include "vob/WaitCursor.h"
@@ -56,8 +57,32 @@ void CScreenOCRDlg::ShowGrabError(const Platform::SGrabError& error)
     Vob::MessageBox(this, text, QMessageBox::Warning);
 }
 
+void CScreenOCRDlg::OnCaptureRest(std::uint32_t wParam, std::uint32_t lParam)
+{
+    // Only a selection on the snapshot can be read ahead; the pixels are final already.
+    if (m_imgSnapshot.isNull() || !m_wndCapture.Window())
+        return;
+    const QRect region = Capture::UnpackRegion(wParam, lParam);
+    if (m_pSpeculation && region == m_rcSpeculation)
+        return;
+    DropSpeculation();
+    const QImage cut = Capture::CutRegion(m_imgSnapshot, region);
+    if (cut.isNull())
+        return;
+    m_rcSpeculation = region;
+    m_pSpeculation = std::make_unique<CReading>(*m_pEngine, cut, m_bShowDialog);
+}
+
+void CScreenOCRDlg::DropSpeculation()
+{
+    // Its result is for a rectangle that is no longer wanted; it must never be delivered.
+    m_pSpeculation.reset();
+    m_rcSpeculation = QRect();
+}
+
 void CScreenOCRDlg::OnCaptureDone()
 {
+    DropSpeculation();
     ShowAndFocus();
     m_wndCapture.DestroyWindow();
     m_imgSnapshot = QImage();
@@ -82,7 +107,12 @@ void CScreenOCRDlg::OnCaptureRegion(std::uint32_t wParam, std::uint32_t lParam)
 
         const QRect region = Capture::UnpackRegion(wParam, lParam);
         cut = Capture::CutRegion(snapshot, region);
+        // A reading begun while the pointer rested counts only for this very rectangle.
+        if (m_pSpeculation && region != m_rcSpeculation)
+            DropSpeculation();
     }
+    std::unique_ptr<CReading> speculation = std::move(m_pSpeculation);
+    m_rcSpeculation = QRect();
     if (cut.isNull()) {
         FinishScan();
         return;
@@ -92,7 +122,7 @@ void CScreenOCRDlg::OnCaptureRegion(std::uint32_t wParam, std::uint32_t lParam)
     const QString debugFile = qEnvironmentVariable("QUILLION_DEBUG_SAVE_CAPTURE");
     if (!debugFile.isEmpty())
         cut.save(debugFile, "PNG");
-    ScanBitmap(cut);
+    ScanReading(std::move(speculation), cut);
     FinishScan();
 }
 

@@ -48,54 +48,6 @@ private:
     QString m_strSaved;
 };
 
-/// A new, empty file of the run's own ("SC" and six random characters, mode 0600) in the
-/// temporary folder; it goes with the guard unless Remove() took it away before.
-class CTempFile
-{
-public:
-    CTempFile()
-    {
-        QString folder = QDir::tempPath();
-        // Qt resolves the folder and answers nothing when TMPDIR names a missing one.
-        if (folder.isEmpty())
-            folder = QDir::cleanPath(qEnvironmentVariable("TMPDIR"));
-        QByteArray pattern = QFile::encodeName(folder + QStringLiteral("/SCXXXXXX"));
-        const int fd = ::mkstemp(pattern.data());
-        if (fd < 0) {
-            const QString error = qt_error_string(errno);
-            throw CPlatformException(Res::LoadString(Res::IDS_TEMP_FOLDER_FAILED)
-                                         .arg(QDir::toNativeSeparators(folder), error));
-        }
-        ::close(fd);
-        m_baPath = pattern;
-        m_strPath = QFile::decodeName(pattern);
-    }
-    ~CTempFile()
-    {
-        if (!m_bRemoved)
-            ::unlink(m_baPath.constData());
-    }
-    CTempFile(const CTempFile&) = delete;
-    CTempFile& operator=(const CTempFile&) = delete;
-
-    const QString& Path() const { return m_strPath; }
-
-    /// Throws CPlatformException with the system's reason and the path when it fails.
-    void Remove()
-    {
-        m_bRemoved = true;
-        if (::unlink(m_baPath.constData()) != 0) {
-            const QString error = qt_error_string(errno);
-            throw CPlatformException(QStringLiteral("%1\n%2").arg(m_strPath, error));
-        }
-    }
-
-private:
-    QByteArray m_baPath;
-    QString m_strPath;
-    bool m_bRemoved = false;
-};
-
 /// Puts the text on the clipboard; throws when the clipboard does not take it.
 void DeliverText(const QString& text)
 {
@@ -103,31 +55,16 @@ void DeliverText(const QString& text)
         throw CPlatformException(QStringLiteral("The text could not be put on the clipboard."));
 }
 
-/// The picture with the codes painted over in the colour around them: the engine would only
-/// read their modules as a line of symbols.
-QImage WithoutCodes(const QImage& bitmap, const QList<Ocr::SCode>& codes)
-{
-    QImage picture = bitmap.convertToFormat(QImage::Format_RGB32);
-    picture.setDevicePixelRatio(bitmap.devicePixelRatio());
-    QPainter painter(&picture);
-    for (const Ocr::SCode& code : codes) {
-        const int margin = std::max(4, std::max(code.box.width(), code.box.height()) / 10);
-        const QRect area =
-            code.box.adjusted(-margin, -margin, margin, margin).intersected(picture.rect());
-        // The quiet zone around a code has the ground's colour.
-        const QPoint outside(std::clamp(code.box.left() - 2, 0, picture.width() - 1),
-                             std::clamp(code.box.top() - 2, 0, picture.height() - 1));
-        painter.fillRect(area, picture.pixelColor(outside));
-    }
-    return picture;
-}
-
 } // namespace
 
 void CScreenOCRDlg::ScanBitmap(const QImage& bitmap)
 {
+    ScanReading(nullptr, bitmap);
+}
+
+void CScreenOCRDlg::ScanReading(std::unique_ptr<CReading> started, const QImage& bitmap)
+{
     const CButtonTextGuard status(*m_btnSource, Res::LoadString(Res::IDS_PROCESSING));
-    // The export and the engine keep this thread busy; the status text must show first.
     repaint();
 
     try {
@@ -137,42 +74,24 @@ void CScreenOCRDlg::ScanBitmap(const QImage& bitmap)
         {
             const CWaitCursor wait;
             // The reading runs on a thread of its own while this one goes on serving the
-            // windows and the clipboard; Esc or the button cancel it meanwhile.
-            std::exception_ptr error;
-            QEventLoop loop;
-            const bool wantDoubtful = m_bShowDialog;
+            // windows and the clipboard; Esc or the button cancel it meanwhile. One begun
+            // while the pointer rested is taken as it is.
+            std::unique_ptr<CReading> reading =
+                started ? std::move(started)
+                        : std::make_unique<CReading>(*m_pEngine, bitmap, m_bShowDialog);
+            m_pReading = reading.get();
             m_bRecognizing = true;
             m_bCancelled = false;
-            std::thread worker([&] {
-                try {
-                    const QList<Ocr::SCode> codes = Ocr::ReadCodes(bitmap);
-                    for (const Ocr::SCode& code : codes)
-                        codeTexts.append(code.text);
-                    CTempFile file;
-                    SaveBitmapAsTiff(codes.isEmpty() ? bitmap : WithoutCodes(bitmap, codes),
-                                     file.Path());
-                    try {
-                        // Doubtful words are only shown in the result dialog.
-                        text = RecognizeFile(*m_pEngine, file.Path(),
-                                             wantDoubtful ? &doubtful : nullptr);
-                    } catch (const CEngineException&) {
-                        // A code alone is a result: its picture need not hold any text.
-                        if (codes.isEmpty())
-                            throw;
-                    }
-                    file.Remove();
-                } catch (...) {
-                    error = std::current_exception();
-                }
-                QMetaObject::invokeMethod(&loop, &QEventLoop::quit, Qt::QueuedConnection);
-            });
-            loop.exec();
-            worker.join();
+            reading->Wait();
             m_bRecognizing = false;
-            if (m_bCancelled)
+            m_pReading = nullptr;
+            if (m_bCancelled || reading->IsCancelled())
                 return; // nothing delivered, nothing to say
-            if (error)
-                std::rethrow_exception(error);
+            if (reading->m_error)
+                std::rethrow_exception(reading->m_error);
+            text = reading->m_strText;
+            doubtful = reading->m_doubtful;
+            codeTexts = reading->m_codes;
         }
         // The same text for the result dialog and the clipboard; a code's content comes
         // first, as it is.

@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <atomic>
+
 namespace {
 
 /// A main dialog with its settings in a file of its own and a fake engine behind it.
@@ -56,6 +58,8 @@ private slots:
     void foregroundWithoutAnyWindowBringsTheDialogBack();
     void doneEndsTheSelectionAsOftenAsItComes();
     void regionOutsideTheSnapshotRecognisesNothing();
+    void restingReadsAheadOnlyForTheRectangleReleased_data();
+    void restingReadsAheadOnlyForTheRectangleReleased();
     void selectionEndsInRecognitionOfItsPixels();
 };
 
@@ -156,6 +160,66 @@ void TestCaptureSources::selectionEndsInRecognitionOfItsPixels()
     QCOMPARE(cut.size(), QSize(200, 80));
     QCOMPARE(Test::PixelCode(cut, 0, 0), QPoint(100, 50));
     QCOMPARE(Test::PixelCode(cut, 199, 79), QPoint(299, 129));
+}
+
+void TestCaptureSources::restingReadsAheadOnlyForTheRectangleReleased_data()
+{
+    QTest::addColumn<bool>("restFirst"); // rest with the button held at the first point
+    QTest::addColumn<bool>("moveOn");    // then move on to a second point
+    QTest::addColumn<int>("ocrCalls");
+    QTest::addColumn<int>("deliveredWidth");
+    QTest::newRow("no rest: one reading") << false << false << 1 << 200;
+    QTest::newRow("rest, release there: the reading begun is taken") << true << false << 1 << 200;
+    QTest::newRow("rest, move on, release elsewhere: read again") << true << true << 2 << 260;
+}
+
+void TestCaptureSources::restingReadsAheadOnlyForTheRectangleReleased()
+{
+    QFETCH(bool, restFirst);
+    QFETCH(bool, moveOn);
+    QFETCH(int, ocrCalls);
+    QFETCH(int, deliveredWidth);
+    CSourcesFixture fixture;
+    // The text tells which picture was read: its width.
+    std::atomic<bool> released{false};
+    std::atomic<int> readBeforeRelease{0};
+    fixture.engine.OnStep([&](Test::EFakeStep step) {
+        if (step != Test::EFakeStep::Create)
+            return;
+        if (!released.load())
+            ++readBeforeRelease;
+        fixture.engine.SetText(QString::number(QImage(fixture.engine.CreatePath()).width()));
+    });
+    const QRect area = fixture.dialog.WorkArea();
+    CCodedWindow screen;
+    screen.setGeometry(area);
+    screen.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&screen));
+    QGuiApplication::clipboard()->setText(QStringLiteral("before"));
+    fixture.dialog.hide();
+    fixture.dialog.OnTimer(CScreenOCRDlg::TIMER_START_SELECTION);
+    QWidget* overlay = fixture.dialog.CaptureWnd().Window();
+    QVERIFY(overlay);
+    QVERIFY(QTest::qWaitForWindowExposed(overlay));
+
+    QTest::mousePress(overlay, Qt::LeftButton, {}, QPoint(100, 50));
+    QTest::mouseMove(overlay, QPoint(200, 90));
+    QTest::mouseMove(overlay, QPoint(300, 130));
+    QPoint end(300, 130);
+    if (restFirst)
+        QTest::qWait(400); // long enough for the rest, and for the reading to begin
+    if (moveOn) {
+        end = QPoint(360, 130);
+        QTest::mouseMove(overlay, end);
+    }
+    released.store(true);
+    QTest::mouseRelease(overlay, Qt::LeftButton, {}, end);
+    QTRY_VERIFY(fixture.dialog.isVisible());
+    QTRY_VERIFY(!fixture.dialog.IsBusy());
+
+    QCOMPARE(int(fixture.engine.Calls().count(QStringLiteral("OCR"))), ocrCalls);
+    QCOMPARE(readBeforeRelease.load(), restFirst ? 1 : 0);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString::number(deliveredWidth));
 }
 
 QTEST_MAIN(TestCaptureSources)

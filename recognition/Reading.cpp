@@ -1,0 +1,142 @@
+#include "recognition/Reading.h"
+
+#include "engine/CodeReader.h"
+#include "recognition/Adapter.h"
+#include "recognition/Exceptions.h"
+#include "res/Texts.h"
+
+#include <QDir>
+#include <QEventLoop>
+#include <QFile>
+#include <QPainter>
+
+#include <cerrno>
+
+#include <stdlib.h>
+#include <unistd.h>
+
+namespace {
+
+/// A new, empty file of the run's own ("SC" and six random characters, mode 0600) in the
+/// temporary folder; it goes with the guard unless Remove() took it away before.
+class CTempFile
+{
+public:
+    CTempFile()
+    {
+        QString folder = QDir::tempPath();
+        // Qt resolves the folder and answers nothing when TMPDIR names a missing one.
+        if (folder.isEmpty())
+            folder = QDir::cleanPath(qEnvironmentVariable("TMPDIR"));
+        QByteArray pattern = QFile::encodeName(folder + QStringLiteral("/SCXXXXXX"));
+        const int fd = ::mkstemp(pattern.data());
+        if (fd < 0) {
+            const QString error = qt_error_string(errno);
+            throw CPlatformException(Res::LoadString(Res::IDS_TEMP_FOLDER_FAILED)
+                                         .arg(QDir::toNativeSeparators(folder), error));
+        }
+        ::close(fd);
+        m_baPath = pattern;
+        m_strPath = QFile::decodeName(pattern);
+    }
+    ~CTempFile()
+    {
+        if (!m_bRemoved)
+            ::unlink(m_baPath.constData());
+    }
+    CTempFile(const CTempFile&) = delete;
+    CTempFile& operator=(const CTempFile&) = delete;
+
+    const QString& Path() const { return m_strPath; }
+
+    /// Throws CPlatformException with the system's reason and the path when it fails.
+    void Remove()
+    {
+        m_bRemoved = true;
+        if (::unlink(m_baPath.constData()) != 0) {
+            const QString error = qt_error_string(errno);
+            throw CPlatformException(QStringLiteral("%1\n%2").arg(m_strPath, error));
+        }
+    }
+
+private:
+    QByteArray m_baPath;
+    QString m_strPath;
+    bool m_bRemoved = false;
+};
+
+/// The picture with the codes painted over in the colour around them: the engine would only
+/// read their modules as a line of symbols.
+QImage WithoutCodes(const QImage& bitmap, const QList<Ocr::SCode>& codes)
+{
+    QImage picture = bitmap.convertToFormat(QImage::Format_RGB32);
+    picture.setDevicePixelRatio(bitmap.devicePixelRatio());
+    QPainter painter(&picture);
+    for (const Ocr::SCode& code : codes) {
+        const int margin = std::max(4, std::max(code.box.width(), code.box.height()) / 10);
+        const QRect area =
+            code.box.adjusted(-margin, -margin, margin, margin).intersected(picture.rect());
+        // The quiet zone around a code has the ground's colour.
+        const QPoint outside(std::clamp(code.box.left() - 2, 0, picture.width() - 1),
+                             std::clamp(code.box.top() - 2, 0, picture.height() - 1));
+        painter.fillRect(area, picture.pixelColor(outside));
+    }
+    return picture;
+}
+
+} // namespace
+
+CReading::CReading(Ocr::IEngine& engine, QImage picture, bool wantDoubtful) : m_engine(engine)
+{
+    m_thread = std::thread([this, picture = std::move(picture), wantDoubtful] {
+        Run(picture, wantDoubtful);
+        m_bFinished.store(true);
+        QMetaObject::invokeMethod(this, &CReading::Finished, Qt::QueuedConnection);
+    });
+}
+
+CReading::~CReading()
+{
+    if (!IsFinished())
+        Cancel();
+    m_thread.join();
+}
+
+void CReading::Cancel()
+{
+    m_bCancelled = true;
+    if (!IsFinished())
+        m_engine.CancelRecognition();
+}
+
+void CReading::Wait()
+{
+    if (IsFinished())
+        return;
+    QEventLoop loop;
+    connect(this, &CReading::Finished, &loop, &QEventLoop::quit);
+    // Finished may have been posted between the check and the connection.
+    if (!IsFinished())
+        loop.exec();
+}
+
+void CReading::Run(const QImage& picture, bool wantDoubtful)
+{
+    try {
+        const QList<Ocr::SCode> codes = Ocr::ReadCodes(picture);
+        for (const Ocr::SCode& code : codes)
+            m_codes.append(code.text);
+        CTempFile file;
+        SaveBitmapAsTiff(codes.isEmpty() ? picture : WithoutCodes(picture, codes), file.Path());
+        try {
+            m_strText = RecognizeFile(m_engine, file.Path(), wantDoubtful ? &m_doubtful : nullptr);
+        } catch (const CEngineException&) {
+            // A code alone is a result: its picture need not hold any text.
+            if (codes.isEmpty())
+                throw;
+        }
+        file.Remove();
+    } catch (...) {
+        m_error = std::current_exception();
+    }
+}
