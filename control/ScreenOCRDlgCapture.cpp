@@ -159,8 +159,16 @@ void CScreenOCRDlg::OnForegroundWindow()
 
 void CScreenOCRDlg::OnClipboardSource()
 {
-    const QImage image = Platform::Desktop().ClipboardImage();
-    if (!image.isNull())
-        ScanBitmap(image);
+    const Platform::SClipboardPicture picture = Platform::Desktop().ClipboardPicture();
+    if (picture.refused.isValid()) {
+        Vob::MessageBox(this,
+                        Res::LoadString(Res::IDS_PICTURE_TOO_LARGE)
+                            .arg(picture.refused.width())
+                            .arg(picture.refused.height())
+                            .arg(Platform::kMaxPicturePixels / 1'000'000),
+                        QMessageBox::Warning);
+    } else if (!picture.image.isNull()) {
+        ScanBitmap(picture.image);
+    }
     FinishScan();
 }

@@ -3,7 +3,10 @@
 #include "platform/DesktopQt.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QClipboard>
+#include <QImageReader>
+#include <QMimeData>
 #include <QPixmap>
 #include <QScreen>
 #include <QWidget>
@@ -75,9 +78,48 @@ QStringList CDesktopQt::ClipboardKeeperCommand() const
     return {};
 }
 
-QImage CDesktopQt::ClipboardImage()
+SClipboardPicture DecodePicture(const QByteArray& data)
 {
-    return QGuiApplication::clipboard()->image();
+    SClipboardPicture picture;
+    QBuffer buffer;
+    buffer.setData(data);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    // The size comes from the header; a picture too large to read is never decoded.
+    const QSize size = reader.size();
+    if (size.isValid() && qint64(size.width()) * size.height() > kMaxPicturePixels) {
+        picture.refused = size;
+        return picture;
+    }
+    // Qt's own limit (128 MB) stops at about 33 million pixels of 32 bits, below ours.
+    constexpr int kLimitMb = int(kMaxPicturePixels * 4 / (1024 * 1024)) + 16;
+    if (QImageReader::allocationLimit() < kLimitMb)
+        QImageReader::setAllocationLimit(kLimitMb);
+    reader.read(&picture.image);
+    return picture;
+}
+
+SClipboardPicture CDesktopQt::ClipboardPicture()
+{
+    const QMimeData* mime = QGuiApplication::clipboard()->mimeData(QClipboard::Clipboard);
+    if (!mime)
+        return {};
+    // The picture file as the owner offers it, so that its size can be checked first (Qt's
+    // own image() would refuse large pictures without a word).
+    const QList<QByteArray> readable = QImageReader::supportedMimeTypes();
+    const QStringList formats = mime->formats();
+    for (const QString& format : formats) {
+        if (!readable.contains(format.toLatin1()))
+            continue;
+        SClipboardPicture picture = DecodePicture(mime->data(format));
+        if (!picture.image.isNull() || picture.refused.isValid())
+            return picture;
+    }
+    // A picture of our own process comes as an image, not as a file.
+    SClipboardPicture picture;
+    if (mime->hasImage())
+        picture.image = qvariant_cast<QImage>(mime->imageData());
+    return picture;
 }
 
 bool CDesktopQt::SetClipboardText(const QString& text)

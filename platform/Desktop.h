@@ -32,6 +32,21 @@ struct SGrabError
     QString detail;
 };
 
+/// A picture taken from the clipboard.
+struct SClipboardPicture
+{
+    QImage image;
+    /// The picture's size when it was too large to read (image is null then).
+    QSize refused;
+};
+
+/// The largest picture read, in pixels: an A4 page at 600 dpi (35 megapixels) and an 8000 x
+/// 6000 capture (48) fit; its decoding and preparation stay within a few hundred megabytes.
+inline constexpr qint64 kMaxPicturePixels = 50'000'000;
+
+/// Decodes a picture file's bytes, refusing one above kMaxPicturePixels before decoding it.
+SClipboardPicture DecodePicture(const QByteArray& data);
+
 /// The foreground window as a source: where it is (then the caller cuts it from a picture
 /// of the screen), or its picture (where the desktop only hands out pictures), or an
 /// error to show; none of them when there is no window to read.
@@ -63,8 +78,9 @@ public:
     /// arguments; it reads the text on its standard input); empty when the desktop's
     /// clipboard keeps it by itself.
     virtual QStringList ClipboardKeeperCommand() const = 0;
-    /// The picture on the clipboard; null when it holds none.
-    virtual QImage ClipboardImage() = 0;
+    /// The picture on the clipboard; a null image when it holds none, or one too large to
+    /// read (then the result's size tells its size).
+    virtual SClipboardPicture ClipboardPicture() = 0;
     /// Puts the text on the clipboard; false when the desktop did not take it.
     virtual bool SetClipboardText(const QString& text) = 0;
 };

@@ -17,7 +17,7 @@ public:
     void BringToFront(QWidget& window, const QByteArray& activationToken) override;
     void ShowCovering(QWidget& window, const QRect& area) override;
     QStringList ClipboardKeeperCommand() const override;
-    QImage ClipboardImage() override;
+    SClipboardPicture ClipboardPicture() override;
     bool SetClipboardText(const QString& text) override;
 };
 

@@ -144,7 +144,7 @@ public:
         window.showFullScreen();
     }
 
-    QImage ClipboardImage() override
+    SClipboardPicture ClipboardPicture() override
     {
         // A client sees the clipboard only while it has the keyboard focus, which a
         // source started from a shortcut never has: wl-paste reads it without.
@@ -156,9 +156,9 @@ public:
             const QByteArray data =
                 RunClipboardTool({QStringLiteral("--no-newline"), QStringLiteral("--type"),
                                   QString::fromLatin1(type.trimmed())});
-            const QImage image = QImage::fromData(data);
-            if (!image.isNull())
-                return image;
+            SClipboardPicture picture = DecodePicture(data);
+            if (!picture.image.isNull() || picture.refused.isValid())
+                return picture;
         }
         return {};
     }

@@ -108,6 +108,10 @@ constexpr std::array kStrings{
     Entry{IDS_LINE_BREAKS_SINGLE, QT_TRANSLATE_NOOP("StringTable", "All on &One Line")},
     Entry{IDS_CODE_COPIED,
           QT_TRANSLATE_NOOP("StringTable", "The QR code's content has been copied to the clipboard")},
+    Entry{IDS_PICTURE_TOO_LARGE,
+          QT_TRANSLATE_NOOP("StringTable", "The picture in the clipboard is too large to be read "
+                                           "(%1 x %2 pixels). Quillion reads pictures of up to %3 "
+                                           "million pixels; please copy a smaller part of it.")},
     Entry{IDS_CMD_EXIT_CODES,
           QT_TRANSLATE_NOOP("StringTable", "Exit status with --print: 0 when text was delivered, 1 "
                                            "when none was found or the selection was cancelled, 2 "

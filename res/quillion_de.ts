@@ -203,6 +203,10 @@ sudo apt install tesseract-ocr-fra</translation>
         <source>The QR code's content has been copied to the clipboard</source>
         <translation>Der Inhalt des QR-Codes wurde in die Zwischenablage kopiert</translation>
     </message>
+    <message>
+        <source>The picture in the clipboard is too large to be read (%1 x %2 pixels). Quillion reads pictures of up to %3 million pixels; please copy a smaller part of it.</source>
+        <translation>Das Bild in der Zwischenablage ist zu groß, um gelesen zu werden (%1 x %2 Pixel). Quillion liest Bilder bis zu %3 Millionen Pixel; bitte kopieren Sie einen kleineren Ausschnitt.</translation>
+    </message>
 </context>
 <context>
     <name>Dialog</name>
