@@ -2,7 +2,6 @@
 
 #include "engine/InkMap.h"
 
-
 #include <algorithm>
 #include <array>
 #include <climits>
@@ -209,13 +208,50 @@ double CImagePreparation::ScaleFor(double sourceDpi, QSize size, double textHeig
     return scale < 1.1 ? 1.0 : scale;
 }
 
+namespace {
+
+// The ink map holds several values per pixel while it works; above this size it works band
+// by band, so that a big picture (a full page at 600 dpi, an 8000 x 6000 capture) needs a
+// band's worth of memory, not gigabytes. Screen-sized pictures stay whole.
+constexpr qint64 kBandedPixels = 8'000'000;
+constexpr int kBandRows = 512;
+// Each band sees this much of its neighbours, more than the map's widest look around a
+// pixel, so that the rows it keeps come out as from the whole picture.
+constexpr int kBandOverlap = 160;
+
+QImage BuildInkMap(const CInkMap& map, const QImage& image)
+{
+    if (qint64(image.width()) * image.height() <= kBandedPixels)
+        return map.Build(image);
+    QImage grey(image.size(), QImage::Format_Grayscale8);
+    if (grey.isNull())
+        return {};
+    for (int top = 0; top < image.height(); top += kBandRows) {
+        const int from = std::max(0, top - kBandOverlap);
+        const int to = std::min(image.height(), top + kBandRows + kBandOverlap);
+        const QImage band = map.Build(image.copy(0, from, image.width(), to - from));
+        // A band the map cannot judge (a photograph) leaves the whole picture to the plain
+        // grey conversion, as an unbanded picture would.
+        if (band.isNull() || band.format() != QImage::Format_Grayscale8)
+            return {};
+        const int rows = std::min(kBandRows, image.height() - top);
+        for (int y = 0; y < rows; ++y)
+            std::memcpy(grey.scanLine(top + y), band.constScanLine(top - from + y),
+                        size_t(grey.width()));
+    }
+    return grey;
+}
+
+} // namespace
+
 QImage CImagePreparation::Prepare(const QImage& image, double sourceDpi, int* dpi) const
 {
     QImage grey;
     if (m_options.bLocalGround) {
         // Stroke and rule lengths are screen pixels at 96 dpi.
         const double ratio = std::max(sourceDpi > 0 ? sourceDpi / kScreenDpi : 1.0, 1.0);
-        grey = CInkMap(int(std::lround(5 * ratio)), int(std::lround(32 * ratio))).Build(image);
+        grey =
+            BuildInkMap(CInkMap(int(std::lround(5 * ratio)), int(std::lround(32 * ratio))), image);
     }
     if (grey.isNull())
         grey = ToGrey(image);
