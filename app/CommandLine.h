@@ -33,6 +33,8 @@ enum ExitCode : int
     EXIT_DELIVERED = 0,
     EXIT_NO_TEXT = 1,
     EXIT_USAGE = 2,
+    /// The program could not start (no image writer, no language data); said in a message.
+    EXIT_FAILED_START = 1,
 };
 
 /// Help, version and usage errors, answered on the terminal without a display: the exit

@@ -114,6 +114,8 @@ bool CScreenOCRApp::InitInstance()
     if (!QImageWriter::supportedMimeTypes().contains("image/tiff")) {
         Vob::MessageBox(nullptr, Res::LoadString(Res::IDP_IMAGE_LIBRARY_FAILED),
                         QMessageBox::Warning);
+        // A start that could not be made is no success, also for whoever started us.
+        m_nExitCode = EXIT_FAILED_START;
         return false;
     }
 
@@ -129,6 +131,7 @@ bool CScreenOCRApp::InitInstance()
     if (Ocr::Failed(m_pEngine->CreateDocument(&m_spEngineDocument))) {
         m_spEngineDocument = nullptr;
         Vob::MessageBox(nullptr, Res::LoadString(Res::IDP_ENGINE_MISSING), QMessageBox::Critical);
+        m_nExitCode = EXIT_FAILED_START;
         return false;
     }
 

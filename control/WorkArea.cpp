@@ -9,11 +9,12 @@
 bool FitRectIntoArea(QRect& rect, const QRect& area)
 {
     // Edges as left/top inclusive and right/bottom exclusive, so that a rectangle of the
-    // area's size fits exactly.
-    int left = rect.x(), top = rect.y();
-    int right = left + rect.width(), bottom = top + rect.height();
-    const int areaLeft = area.x(), areaTop = area.y();
-    const int areaRight = areaLeft + area.width(), areaBottom = areaTop + area.height();
+    // area's size fits exactly. In 64 bits: a stored position near the int limit plus a
+    // width must not wrap.
+    qint64 left = rect.x(), top = rect.y();
+    qint64 right = left + rect.width(), bottom = top + rect.height();
+    const qint64 areaLeft = area.x(), areaTop = area.y();
+    const qint64 areaRight = areaLeft + area.width(), areaBottom = areaTop + area.height();
 
     if (bottom - top > area.height())
         bottom = top + area.height();
@@ -36,7 +37,7 @@ bool FitRectIntoArea(QRect& rect, const QRect& area)
         left = areaLeft;
     }
 
-    const QRect fitted(left, top, right - left, bottom - top);
+    const QRect fitted(int(left), int(top), int(right - left), int(bottom - top));
     const bool changed = fitted != rect;
     rect = fitted;
     return changed;

@@ -2,6 +2,11 @@
 
 #include "recognition/Exceptions.h"
 
+#include "res/Texts.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QImageWriter>
 
 #include <algorithm>
@@ -74,6 +79,16 @@ int GetTiffEncoderClsid(QByteArray* clsid)
     return GetTiffEncoderClsid(clsid, QImageWriter::supportedMimeTypes());
 }
 
+namespace {
+
+QString WriteFailed(const QString& path, const QString& reason)
+{
+    return Res::LoadString(Res::IDS_TEMP_WRITE_FAILED)
+        .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()), reason);
+}
+
+} // namespace
+
 void SaveBitmapAsTiff(const QImage& bitmap, const QString& path)
 {
     SaveBitmapAsTiff(bitmap, path, QImageWriter::supportedMimeTypes());
@@ -91,9 +106,19 @@ void SaveBitmapAsTiff(const QImage& bitmap, const QString& path, const QList<QBy
     const int dotsPerMeter = int(std::lround(kScreenDpi * dpr / kInchesPerMeter));
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
-    // The temporary file has no extension, so the format is named.
-    QImageWriter writer(path, QByteArrayLiteral("tiff"));
-    writer.write(image);
+    // The temporary file has no extension, so the format is named. A full disk or a short
+    // write must say so: the engine would blame the picture.
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        throw CPlatformException(WriteFailed(path, file.errorString()));
+    QImageWriter writer(&file, QByteArrayLiteral("tiff"));
+    const bool written = writer.write(image);
+    const bool flushed = file.flush();
+    if (!written || !flushed || file.error() != QFileDevice::NoError) {
+        const QString reason =
+            file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
+        throw CPlatformException(WriteFailed(path, reason));
+    }
 }
 
 QString RecognizeFile(Ocr::IEngine& engine, const QString& path)

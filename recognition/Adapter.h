@@ -15,8 +15,9 @@ int GetTiffEncoderClsid(QByteArray* clsid, const QList<QByteArray>& mimeTypes);
 /// The same over the writers that this program's image system offers.
 int GetTiffEncoderClsid(QByteArray* clsid);
 
-/// Writes the image as TIFF into the existing file at path. Reports nothing: a file that
-/// could not be written shows up when the engine fails to open it.
+/// Writes the image as TIFF into the existing file at path. Throws CPlatformException with
+/// the folder and the system's reason when the file cannot be written whole (a full disk).
+/// Without a TIFF writer or a picture it writes nothing.
 void SaveBitmapAsTiff(const QImage& bitmap, const QString& path);
 void SaveBitmapAsTiff(const QImage& bitmap, const QString& path,
                       const QList<QByteArray>& mimeTypes);

@@ -112,6 +112,9 @@ constexpr std::array kStrings{
           QT_TRANSLATE_NOOP("StringTable", "The picture in the clipboard is too large to be read "
                                            "(%1 x %2 pixels). Quillion reads pictures of up to %3 "
                                            "million pixels; please copy a smaller part of it.")},
+    Entry{IDS_TEMP_WRITE_FAILED,
+          QT_TRANSLATE_NOOP("StringTable", "The picture could not be written to the temporary "
+                                           "folder\n%1\n%2")},
     Entry{IDS_CMD_EXIT_CODES,
           QT_TRANSLATE_NOOP("StringTable", "Exit status with --print: 0 when text was delivered, 1 "
                                            "when none was found or the selection was cancelled, 2 "

@@ -207,6 +207,14 @@ sudo apt install tesseract-ocr-fra</translation>
         <source>The picture in the clipboard is too large to be read (%1 x %2 pixels). Quillion reads pictures of up to %3 million pixels; please copy a smaller part of it.</source>
         <translation>Das Bild in der Zwischenablage ist zu groß, um gelesen zu werden (%1 x %2 Pixel). Quillion liest Bilder bis zu %3 Millionen Pixel; bitte kopieren Sie einen kleineren Ausschnitt.</translation>
     </message>
+    <message>
+        <source>The picture could not be written to the temporary folder
+%1
+%2</source>
+        <translation>Das Bild konnte nicht in den temporären Ordner geschrieben werden
+%1
+%2</translation>
+    </message>
 </context>
 <context>
     <name>Dialog</name>

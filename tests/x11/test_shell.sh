@@ -79,7 +79,7 @@ for case in "de_AT.UTF-8 Bereich" "fr_FR.UTF-8 Select"; do
 done
 pass "languages"
 
-# Missing language data: message 107, then exit code 0.
+# Missing language data: message 107, then exit code 1 (the start failed).
 mkdir -p "$TEST_WORK/empty-tessdata"
 start_quillion TESSDATA_PREFIX="$TEST_WORK/empty-tessdata"
 box=$(wait_window Quillion 5) || fail "no message box"
@@ -89,5 +89,5 @@ grep -q "tesseract-ocr-eng" <<<"$text" || fail "message box read: $text"
 [ -z "$(xdotool search --onlyvisible --name 'Select Region' 2>/dev/null)" ] || true
 xdotool windowactivate --sync "$box" key Return
 wait_exit "$QPID" 5; code=$EXIT_CODE
-[ "$code" = 0 ] || fail "missing language data: exit code $code"
+[ "$code" = 1 ] || fail "missing language data: exit code $code"
 pass "missing language data"

@@ -285,6 +285,22 @@ private slots:
         QCOMPARE(int(std::lround(read.dotsPerMeterX() * 0.0254)), dpi);
     }
 
+    void aFullDiskIsReportedWithFolderAndReason()
+    {
+        // /dev/full takes the open and refuses every write, as a full disk does.
+        if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+            QSKIP("no /dev/full here");
+        QImage bitmap(400, 300, QImage::Format_RGB32);
+        bitmap.fill(Qt::white);
+        try {
+            SaveBitmapAsTiff(bitmap, QStringLiteral("/dev/full"));
+            QFAIL("a write to a full device passed as done");
+        } catch (const CPlatformException& e) {
+            QVERIFY2(e.Message().contains(QStringLiteral("/dev")), qPrintable(e.Message()));
+            QVERIFY2(e.Message().contains(qt_error_string(ENOSPC)), qPrintable(e.Message()));
+        }
+    }
+
     void withoutTiffWriterFileStaysEmptyAndOpenFails()
     {
         QTemporaryDir dir;

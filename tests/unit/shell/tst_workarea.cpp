@@ -38,6 +38,11 @@ void TestWorkArea::fitRectIntoArea_data()
     const QRect shifted(64, 32, 1216, 768);
     QTest::newRow("shifted area, left of it")
         << QRect(10, 10, 200, 60) << shifted << QRect(64, 32, 200, 60) << true;
+    // A hand-edited position at the very edge of the integers: no wrap-around.
+    QTest::newRow("position near the int limit")
+        << QRect(2147483600, 2147483600, 200, 60) << area << QRect(1080, 710, 200, 60) << true;
+    QTest::newRow("position near the negative limit")
+        << QRect(-2147483600, -2147483600, 200, 60) << area << QRect(0, 0, 200, 60) << true;
     QTest::newRow("second monitor on the left")
         << QRect(-1500, 200, 200, 60) << QRect(-1920, 0, 1920, 1050) << QRect(-1500, 200, 200, 60)
         << false;
