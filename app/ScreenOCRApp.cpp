@@ -8,6 +8,7 @@
 #include "vob/Profile.h"
 #include "vob/SingleInstance.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QImageWriter>
 #include <QLocale>
@@ -99,7 +100,14 @@ bool CScreenOCRApp::InitInstance()
 {
     // The guard's lock marks this process as the running instance until the process ends.
     static Vob::CSingleInstance s_singleInstance;
-    if (!s_singleInstance.IsFirstInstance()) {
+    QString lockError;
+    const Vob::CSingleInstance::EState state = s_singleInstance.Check(&lockError);
+    if (state == Vob::CSingleInstance::EState::Unavailable) {
+        // Not a sign of another Quillion: say so and run without the guard.
+        std::fprintf(
+            stderr, "quillion: the single-instance lock cannot be used (%s); starting without it\n",
+            qPrintable(lockError));
+    } else if (state == Vob::CSingleInstance::EState::Running) {
         // Before anything is loaded or read: hand over to the running instance.
         if (const std::optional<int> exitCode = HandOver(s_singleInstance)) {
             m_nExitCode = *exitCode;
@@ -109,7 +117,8 @@ bool CScreenOCRApp::InitInstance()
     // A command that cannot run says so in its exit code.
     m_nExitCode = m_command.print ? EXIT_NO_TEXT : EXIT_DELIVERED;
     // At once, so that later starts find us even while a start-up message is shown.
-    ListenForLaterStarts();
+    if (state != Vob::CSingleInstance::EState::Unavailable)
+        ListenForLaterStarts();
 
     if (!QImageWriter::supportedMimeTypes().contains("image/tiff")) {
         Vob::MessageBox(nullptr, Res::LoadString(Res::IDP_IMAGE_LIBRARY_FAILED),
@@ -130,7 +139,15 @@ bool CScreenOCRApp::InitInstance()
     m_pEngine = std::make_unique<Ocr::CTesseractEngine>(Ocr::LanguageData::Join(languages.inUse));
     if (Ocr::Failed(m_pEngine->CreateDocument(&m_spEngineDocument))) {
         m_spEngineDocument = nullptr;
-        Vob::MessageBox(nullptr, Res::LoadString(Res::IDP_ENGINE_MISSING), QMessageBox::Critical);
+        // Where the data was looked for, TESSDATA_PREFIX included, tells what to fix.
+        const QString folder = m_strLanguageFolder.isEmpty()
+                                   ? Res::LoadString(Res::IDS_NO_LANGUAGE_FOLDER)
+                                   : QDir::toNativeSeparators(m_strLanguageFolder);
+        Vob::MessageBox(nullptr,
+                        Res::LoadString(Res::IDP_ENGINE_MISSING) + QStringLiteral("\n\n") +
+                            Res::LoadString(Res::IDS_ENGINE_SEARCHED)
+                                .arg(Ocr::LanguageData::Join(languages.inUse), folder),
+                        QMessageBox::Critical);
         m_nExitCode = EXIT_FAILED_START;
         return false;
     }

@@ -115,6 +115,8 @@ constexpr std::array kStrings{
     Entry{IDS_TEMP_WRITE_FAILED,
           QT_TRANSLATE_NOOP("StringTable", "The picture could not be written to the temporary "
                                            "folder\n%1\n%2")},
+    Entry{IDS_ENGINE_SEARCHED,
+          QT_TRANSLATE_NOOP("StringTable", "The language data for %1 was looked for in\n%2")},
     Entry{IDS_CMD_EXIT_CODES,
           QT_TRANSLATE_NOOP("StringTable", "Exit status with --print: 0 when text was delivered, 1 "
                                            "when none was found or the selection was cancelled, 2 "

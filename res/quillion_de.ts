@@ -215,6 +215,12 @@ sudo apt install tesseract-ocr-fra</translation>
 %1
 %2</translation>
     </message>
+    <message>
+        <source>The language data for %1 was looked for in
+%2</source>
+        <translation>Die Sprachdaten für %1 wurden gesucht in
+%2</translation>
+    </message>
 </context>
 <context>
     <name>Dialog</name>

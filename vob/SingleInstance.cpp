@@ -107,13 +107,31 @@ QString CSingleInstance::ChannelPath()
     return PathInRuntimeFolder(GetObjectName() + QStringLiteral("::Channel"));
 }
 
-bool CSingleInstance::IsFirstInstance()
+CSingleInstance::EState CSingleInstance::Check(QString* error)
 {
     CloseFile(m_hMutex);
-    m_hMutex = OpenFile(MutexPath(), O_RDWR | O_CREAT);
-    if (m_hMutex < 0)
-        return false;
-    return Lock(m_hMutex, LOCK_EX | LOCK_NB) == 0;
+    const QString path = MutexPath();
+    if (path.isEmpty()) {
+        if (error)
+            *error = QStringLiteral("no private runtime folder (XDG_RUNTIME_DIR)");
+        return EState::Unavailable;
+    }
+    m_hMutex = OpenFile(path, O_RDWR | O_CREAT);
+    if (m_hMutex < 0) {
+        if (error)
+            *error = path + QStringLiteral(": ") + qt_error_string(errno);
+        return EState::Unavailable;
+    }
+    if (Lock(m_hMutex, LOCK_EX | LOCK_NB) == 0)
+        return EState::First;
+    // Only a lock that another process holds means that Quillion runs.
+    const int reason = errno;
+    if (reason == EWOULDBLOCK)
+        return EState::Running;
+    if (error)
+        *error = path + QStringLiteral(": ") + qt_error_string(reason);
+    CloseFile(m_hMutex);
+    return EState::Unavailable;
 }
 
 } // namespace Vob

@@ -17,7 +17,16 @@ public:
     CSingleInstance(const CSingleInstance&) = delete;
     CSingleInstance& operator=(const CSingleInstance&) = delete;
 
-    bool IsFirstInstance();
+    enum class EState
+    {
+        First,       ///< the lock is ours
+        Running,     ///< another process holds the lock
+        Unavailable, ///< no lock can be had (no runtime folder, something else in its place)
+    };
+    /// Tries the lock; error tells why it is Unavailable.
+    EState Check(QString* error = nullptr);
+    /// True only when the lock is ours.
+    bool IsFirstInstance() { return Check() == EState::First; }
     /// "Vob::CSingleInstance::" + the program file's name.
     static QString GetObjectName();
 

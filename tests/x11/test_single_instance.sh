@@ -143,3 +143,15 @@ sleep 0.5
 kill "${survivors[0]}"; wait "${survivors[0]}" 2>/dev/null
 kill "$other_pid" 2>/dev/null
 pass "ten simultaneous starts leave one window"
+
+# Something else in the lock's place is no running Quillion: it starts and says why.
+end=$((SECONDS + 5))
+while [ "$(count_windows)" -gt 0 ] && [ $SECONDS -le $end ]; do sleep 0.1; done
+rm -f "$XDG_RUNTIME_DIR/Vob::CSingleInstance::quillion::Mutex"
+mkdir "$XDG_RUNTIME_DIR/Vob::CSingleInstance::quillion::Mutex"
+start_quillion
+wait_window Quillion 10 >/dev/null || fail "a folder in the lock's place kept Quillion from starting"
+grep -q "single-instance lock cannot be used" "$TEST_WORK/quillion.out" || fail "no word about the lock"
+kill "$QPID"; wait "$QPID" 2>/dev/null
+rmdir "$XDG_RUNTIME_DIR/Vob::CSingleInstance::quillion::Mutex"
+pass "an unusable lock is reported and Quillion starts without it"

@@ -1,5 +1,6 @@
 #include "vob/SingleInstance.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
@@ -62,13 +63,34 @@ private slots:
         QVERIFY(next.IsFirstInstance());
     }
 
-    void symlinkInPlaceOfTheLockIsNotFollowed()
+    void aLockThatCannotBeHadIsNoRunningInstance_data()
     {
+        QTest::addColumn<QString>("inPlace");
+        QTest::newRow("a folder") << QStringLiteral("folder");
+        QTest::newRow("a symlink, never followed") << QStringLiteral("symlink");
+    }
+    void aLockThatCannotBeHadIsNoRunningInstance()
+    {
+        QFETCH(QString, inPlace);
         const QString target = m_runtime->path() + QStringLiteral("/elsewhere");
-        QVERIFY(QFile::link(target, CSingleInstance::MutexPath()));
+        if (inPlace == u"folder")
+            QVERIFY(QDir().mkdir(CSingleInstance::MutexPath()));
+        else
+            QVERIFY(QFile::link(target, CSingleInstance::MutexPath()));
         CSingleInstance guard;
+        QString error;
+        QCOMPARE(guard.Check(&error), CSingleInstance::EState::Unavailable);
+        QVERIFY2(error.contains(CSingleInstance::MutexPath()), qPrintable(error));
         QVERIFY(!guard.IsFirstInstance());
         QVERIFY(!QFile::exists(target));
+    }
+
+    void aHeldLockMeansRunning()
+    {
+        CSingleInstance first;
+        QCOMPARE(first.Check(), CSingleInstance::EState::First);
+        CSingleInstance second;
+        QCOMPARE(second.Check(), CSingleInstance::EState::Running);
     }
 
     void missingRuntimeFolderIsMadePrivate()
