@@ -11,11 +11,28 @@
 #include <QPainter>
 
 #include <cerrno>
+#include <sys/stat.h>
 
 #include <stdlib.h>
 #include <unistd.h>
 
 namespace {
+
+QString TempParent()
+{
+    QString folder = QDir::tempPath();
+    // Qt resolves the folder and answers nothing when TMPDIR names a missing one.
+    if (folder.isEmpty())
+        folder = QDir::cleanPath(qEnvironmentVariable("TMPDIR"));
+    return folder;
+}
+
+bool IsOurPrivateFolder(const QByteArray& path)
+{
+    struct stat info = {};
+    return ::lstat(path.constData(), &info) == 0 && S_ISDIR(info.st_mode) &&
+           info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+}
 
 /// A new, empty file of the run's own ("SC" and six random characters, mode 0600) in the
 /// temporary folder; it goes with the guard unless Remove() took it away before.
@@ -24,10 +41,11 @@ class CTempFile
 public:
     CTempFile()
     {
-        QString folder = QDir::tempPath();
-        // Qt resolves the folder and answers nothing when TMPDIR names a missing one.
+        QString reason;
+        const QString folder = PrivateTempFolder(&reason);
         if (folder.isEmpty())
-            folder = QDir::cleanPath(qEnvironmentVariable("TMPDIR"));
+            throw CPlatformException(Res::LoadString(Res::IDS_TEMP_FOLDER_FAILED)
+                                         .arg(QDir::toNativeSeparators(TempParent()), reason));
         QByteArray pattern = QFile::encodeName(folder + QStringLiteral("/SCXXXXXX"));
         const int fd = ::mkstemp(pattern.data());
         if (fd < 0) {
@@ -85,6 +103,38 @@ QImage WithoutCodes(const QImage& bitmap, const QList<Ocr::SCode>& codes)
 }
 
 } // namespace
+
+QString PrivateTempFolder(QString* error)
+{
+    const QString parent = TempParent();
+    const QString folder = parent + QStringLiteral("/quillion-%1").arg(::geteuid());
+    const QByteArray native = QFile::encodeName(folder);
+    if (::mkdir(native.constData(), 0700) != 0 && errno != EEXIST) {
+        if (error)
+            *error = qt_error_string(errno);
+        return {};
+    }
+    // Somebody else's folder, a link or an open one would let others see or swap our files.
+    if (!IsOurPrivateFolder(native)) {
+        if (error)
+            *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(folder),
+                                                  qt_error_string(EPERM));
+        return {};
+    }
+    return folder;
+}
+
+void ClearPrivateTempFolder()
+{
+    const QString folder = PrivateTempFolder();
+    if (folder.isEmpty())
+        return;
+    // What a killed run left behind; only our own pictures, in our own folder.
+    const QStringList names =
+        QDir(folder).entryList({QStringLiteral("SC??????")}, QDir::Files | QDir::Hidden);
+    for (const QString& name : names)
+        ::unlink(QFile::encodeName(folder + u'/' + name).constData());
+}
 
 CReading::CReading(Ocr::IEngine& engine, QImage picture, bool wantDoubtful) : m_engine(engine)
 {

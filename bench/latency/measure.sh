@@ -40,22 +40,60 @@ qpid=$!
 dialog=$(window_named Quillion) || { echo "Quillion did not start" >&2; exit 1; }
 sleep 1
 
-: >"$TEST_WORK/quillion.ms"
+: >"$TEST_WORK/quick.ms"
+: >"$TEST_WORK/human.ms"
+: >"$TEST_WORK/rest.ms"
 : >"$TEST_WORK/pipeline.ms"
-for run in $(seq 1 "$RUNS"); do
+# human_path: the xdotool commands of a hand's drag from the paragraph's top left corner to
+# its bottom right one: 15 moves 20 ms apart (about 300 ms), fast in the middle and slow at
+# both ends, a few pixels off the straight line, the last one on the corner.
+human_path() {
+  awk -v x0="$px" -v y0="$py" -v w="$w" -v h="$h" -v seed="$RANDOM" 'BEGIN {
+    srand(seed)
+    n = 15
+    for (i = 1; i <= n; i++) {
+      t = i / n
+      e = t * t * (3 - 2 * t)
+      dx = (i < n) ? int((rand() - 0.5) * 6) : 0
+      dy = (i < n) ? int((rand() - 0.5) * 6) : 0
+      printf "sleep 0.02 mousemove %d %d ", x0 + e * w + dx, y0 + e * h + dy
+    }
+  }'
+}
+# start_selection: the region source through the dialog's menu, the clipboard emptied.
+start_selection() {
   printf 'none' | xclip -selection clipboard -i
   xdotool windowactivate --sync "$dialog" key --clearmodifiers Down
   sleep 0.4
   xdotool key --clearmodifiers s
   sleep 1.2
-  xdotool mousemove "$px" "$py" mousedown 1 mousemove $((px + w / 2)) $((py + h / 2)) \
-    mousemove $((px + w)) $((py + h))
-  sleep 0.2
+}
+# release <series>: lets go of the button, waits for the paragraph on the clipboard and
+# adds the milliseconds between the two to the series.
+release() {
+  local start
   start=$(now_ms)
   xdotool mouseup 1
-  wait_text || { echo "run $run: no text from Quillion" >&2; exit 1; }
-  echo $(($(now_ms) - start)) >>"$TEST_WORK/quillion.ms"
+  wait_text || { echo "run $run: no text from Quillion after the $1 drag" >&2; exit 1; }
+  echo $(($(now_ms) - start)) >>"$TEST_WORK/$1.ms"
   sleep 0.5
+}
+
+for run in $(seq 1 "$RUNS"); do
+  # Quick: two moves and the release straight after the last one.
+  start_selection
+  xdotool mousemove "$px" "$py" mousedown 1 mousemove $((px + w / 2)) $((py + h / 2)) \
+    mousemove $((px + w)) $((py + h))
+  release quick
+
+  # Human: about 300 ms of moves, a rest of 150-250 ms with the button held, the release.
+  start_selection
+  rest=$((150 + RANDOM % 101))
+  # shellcheck disable=SC2046 # the moves are words of their own
+  xdotool mousemove "$px" "$py" mousedown 1 $(human_path)
+  sleep "0.$(printf '%03d' "$rest")"
+  echo "$rest" >>"$TEST_WORK/rest.ms"
+  release human
 
   printf 'none' | xclip -selection clipboard -i
   start=$(now_ms)
@@ -65,10 +103,16 @@ for run in $(seq 1 "$RUNS"); do
   echo $(($(now_ms) - start)) >>"$TEST_WORK/pipeline.ms"
 done
 
-q=$(median <"$TEST_WORK/quillion.ms")
+q=$(median <"$TEST_WORK/quick.ms")
+u=$(median <"$TEST_WORK/human.ms")
 p=$(median <"$TEST_WORK/pipeline.ms")
 echo "runs: $RUNS, region ${w}x${h}, five lines"
-echo "quillion  (release -> clipboard), ms: $(tr '\n' ' ' <"$TEST_WORK/quillion.ms")median $q"
+echo "quillion, quick drag (release -> clipboard), ms: $(tr '\n' ' ' <"$TEST_WORK/quick.ms")median $q"
+echo "quillion, human drag (release -> clipboard), ms: $(tr '\n' ' ' <"$TEST_WORK/human.ms")median $u"
+echo "  (rest with the button held before each release, ms: $(tr '\n' ' ' <"$TEST_WORK/rest.ms" | sed 's/ $//'))"
 echo "pipeline  (import | tesseract | xclip), ms: $(tr '\n' ' ' <"$TEST_WORK/pipeline.ms")median $p"
-awk -v q="$q" -v p="$p" 'BEGIN {printf "ratio quillion / pipeline: %.2f (target <= 0.40)\n", q / p}'
+awk -v q="$q" -v u="$u" -v p="$p" 'BEGIN {
+  printf "ratio quick drag / pipeline: %.2f (target <= 0.40)\n", q / p
+  printf "ratio human drag / pipeline: %.2f (target <= 0.40)\n", u / p
+}'
 echo "text: $(clip | head -n 5 | tr '\n' '|')"

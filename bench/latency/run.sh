@@ -2,8 +2,10 @@
 # Time from the mouse release that ends a selection to the text on the clipboard, for a
 # paragraph of five lines, against the pipeline a user would script for the same region:
 #   import -window root -crop WxH+X+Y png:- | tesseract stdin stdout | xclip -selection clipboard
-# Both run on the same private Xvfb display with openbox (the test suite's), one after the
-# other, RUNS times.
+# Quillion is timed after two kinds of drag: a quick one, released straight after the last
+# move, and a hand's, about 300 ms of moves and a rest of 150-250 ms with the button held
+# before the release. All three run on the same private Xvfb display with openbox (the test
+# suite's), one after the other, RUNS times.
 # Usage: bench/latency/run.sh <path to the quillion binary> [runs]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)

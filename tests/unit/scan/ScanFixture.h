@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <memory>
+#include <unistd.h>
 
 /// A main dialog on the offscreen platform, its settings in a file of its own, and TMPDIR
 /// pointing at a fresh folder for as long as the fixture lives.
@@ -51,12 +52,20 @@ public:
     CScreenOCRDlg& Dialog() { return *m_pDialog; }
     Test::CFakeEngine& Engine() { return m_engine; }
     QString TempDir() const { return m_dirTemp.path(); }
+    /// The folder of the run's own inside the temporary folder.
+    QString RunFolder() const
+    {
+        return m_dirTemp.path() + QStringLiteral("/quillion-%1").arg(::geteuid());
+    }
 
-    /// Files the run may have left in the temporary folder.
+    /// Files the run may have left in the temporary folder or in its own folder there.
     QStringList Leftovers() const
     {
-        return QDir(m_dirTemp.path())
-            .entryList({QStringLiteral("SC*")}, QDir::AllEntries | QDir::Hidden | QDir::System);
+        QStringList files;
+        for (const QString& folder : {TempDir(), RunFolder()})
+            files += QDir(folder).entryList({QStringLiteral("SC*")},
+                                            QDir::AllEntries | QDir::Hidden | QDir::System);
+        return files;
     }
 
     /// The text of the balloon when it shows, else empty.

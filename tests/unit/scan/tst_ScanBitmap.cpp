@@ -285,7 +285,7 @@ void TestScanBitmap::eachOutcome()
     QCOMPARE(QGuiApplication::clipboard()->text(), clipboardUnchanged ? kBefore : clipboard);
     QCOMPARE(dialog.SourceButton().text(), captionBefore);
     QCOMPARE(fixture.Leftovers(), QStringList());
-    QVERIFY(fixture.Engine().CreatePath().startsWith(fixture.TempDir() + QStringLiteral("/SC")));
+    QVERIFY(fixture.Engine().CreatePath().startsWith(fixture.RunFolder() + QStringLiteral("/SC")));
 }
 
 void TestScanBitmap::failedRemovalDeliversNothing()
@@ -362,7 +362,9 @@ void TestScanBitmap::temporaryFileIsPrivateAndInTmpdir()
     fixture.Dialog().ScanBitmap(Picture());
 
     const QFileInfo file(fixture.Engine().CreatePath());
-    QCOMPARE(file.absolutePath(), QFileInfo(fixture.TempDir()).canonicalFilePath());
+    QCOMPARE(file.absolutePath(), QFileInfo(fixture.RunFolder()).canonicalFilePath());
+    const QFileInfo folder(fixture.RunFolder());
+    QCOMPARE(folder.permissions() & 0x0077, QFile::Permissions());
     QCOMPARE(file.fileName().size(), 8);
     QVERIFY(file.fileName().startsWith(QStringLiteral("SC")));
     QCOMPARE(permissions,
