@@ -16,7 +16,12 @@
 #include <QThread>
 #include <QTimer>
 
+#include <QSocketNotifier>
+
+#include <csignal>
 #include <cstdio>
+#include <sys/socket.h>
+#include <unistd.h>
 
 namespace {
 
@@ -70,6 +75,61 @@ CScreenOCRApp::CScreenOCRApp(int& argc, char** argv, const SCommandLine& command
 
 CScreenOCRApp::~CScreenOCRApp() = default;
 
+namespace {
+
+int g_signalPipe[2] = {-1, -1};
+
+void OnStopSignal(int)
+{
+    // Only what is safe in a signal handler: one byte for the event loop to find.
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
+}
+
+} // namespace
+
+void CScreenOCRApp::WatchStopSignals()
+{
+    // Logout, kill and a terminal's Ctrl+C end Quillion like a normal exit: the window's
+    // position is saved, the text handed on, the temporary picture removed.
+    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_signalPipe) != 0)
+        return;
+    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
+    connect(notifier, &QSocketNotifier::activated, this, [this] {
+        char bytes[16];
+        while (::read(g_signalPipe[0], bytes, sizeof bytes) > 0) {
+        }
+        OnStopRequested();
+    });
+    struct sigaction action = {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    for (int signal : {SIGTERM, SIGINT, SIGHUP})
+        ::sigaction(signal, &action, nullptr);
+}
+
+void CScreenOCRApp::OnStopRequested()
+{
+    // A reading under way stops; open dialogs and messages close, so that every nested
+    // loop ends and the main one can follow.
+    m_dlg.CancelRecognition();
+    while (QWidget* modal = QApplication::activeModalWidget()) {
+        modal->close();
+        if (QApplication::activeModalWidget() == modal)
+            break;
+    }
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    if (m_bDialogReady && m_dlg.isVisible())
+        m_dlg.done(QDialog::Rejected);
+    else
+        QTimer::singleShot(0, this, [this] {
+            m_dlg.DestroyWindow();
+            quit();
+        });
+}
+
 QString CScreenOCRApp::MissingLanguagesHint(const Ocr::LanguageData::SResolved& languages)
 {
     QStringList missing, packages, inUse;
@@ -115,6 +175,7 @@ bool CScreenOCRApp::InitInstance()
             return false;
         }
     }
+    WatchStopSignals();
     // Pictures a killed run left in our temporary folder; another running Quillion would
     // have taken the start above.
     if (state == Vob::CSingleInstance::EState::First)

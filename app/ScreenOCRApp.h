@@ -57,6 +57,8 @@ private:
     void OnRequest(const Vob::SRequest& request, Vob::CCommandConnection* connection);
     void OnScanFinished(const QString& text);
     void OnLanguagesChosen(const QStringList& languages);
+    void WatchStopSignals();
+    void OnStopRequested();
 
     SCommandLine m_command;
     Res::Language m_language;

@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Leaving without a trace: SIGTERM and SIGINT end Quillion like a normal exit (position
+# saved, text handed on); pictures a killed run left in Quillion's own temporary folder go
+# at the next start, files outside it are never touched.
+source "$QUILLION_SOURCE_DIR/tests/x11/lib.sh"
+cd "$TEST_WORK" || fail "no work folder"
+export TMPDIR="$TEST_WORK/tmp"
+mkdir -p "$TMPDIR"
+own="$TMPDIR/quillion-$(id -u)"
+mkdir -m 700 "$own"
+echo left >"$own/SCabc123"
+echo theirs >"$TMPDIR/SCabc123"
+echo theirs >"$own/notes.txt"
+
+clipboard_text() { timeout 5 xclip -o -selection clipboard 2>/dev/null | tr -d '\0'; }
+convert -size 640x60 xc:white -font DejaVu-Sans -pointsize 24 -fill black \
+  -annotate +10+40 "Signals end it like Esc does" text.png
+
+for signal in TERM INT; do
+  write_config "[Settings]" "ShowDialog=0" "ShowWelcome=0" "[WindowPos]" "X=140" "Y=120"
+  start_quillion
+  wait_window Quillion 10 >/dev/null || fail "no main window"
+  [ ! -e "$own/SCabc123" ] || fail "the leftover of a killed run is still there"
+  [ -e "$TMPDIR/SCabc123" ] && [ -e "$own/notes.txt" ] || fail "a file that is not ours went"
+  xclip -selection clipboard -t image/png -i text.png
+  timeout 60 "$QUILLION_BIN" --clipboard --print >read.txt || fail "the scan failed"
+  kill -"$signal" "$QPID"
+  wait_exit "$QPID" 10
+  [ "$EXIT_CODE" = 0 ] || fail "SIG$signal: exit code $EXIT_CODE"
+  [ -n "$(ini_value WindowPos X)" ] || fail "SIG$signal: the position was not saved"
+  clipboard_text | grep -qF "Signals end it like Esc does" || fail "SIG$signal: the text went with the program"
+  [ -z "$(ls "$own" | grep '^SC')" ] || fail "SIG$signal: a temporary picture stayed"
+  echo left >"$own/SCabc123"
+  pass "SIG$signal ends Quillion like a normal exit"
+done
+
+# A link in place of the folder is never used: the scan says why and writes nothing there.
+rm -rf "$own"
+mkdir "$TEST_WORK/elsewhere"
+ln -s "$TEST_WORK/elsewhere" "$own"
+write_config "[Settings]" "ShowDialog=0" "ShowWelcome=0"
+start_quillion
+win=$(wait_window Quillion 10) || fail "no main window"
+xclip -selection clipboard -t image/png -i text.png
+timeout 60 "$QUILLION_BIN" --clipboard --print >/dev/null &
+printer=$!
+end=$((SECONDS + 20))
+box=
+while [ -z "$box" ] && [ $SECONDS -le $end ]; do
+  box=$(xdotool search --onlyvisible --pid "$QPID" 2>/dev/null | grep -vx "$win" | head -n1)
+  sleep 0.2
+done
+[ -n "$box" ] || fail "no message about the temporary folder"
+xdotool windowactivate --sync "$box" key Return
+xdotool keyup Return
+wait_exit "$printer" 20
+[ -z "$(ls "$TEST_WORK/elsewhere")" ] || fail "a picture was written through the link"
+kill "$QPID"; wait "$QPID" 2>/dev/null
+pass "a link in place of the temporary folder is refused"
+exit 0
