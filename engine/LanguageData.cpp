@@ -213,8 +213,18 @@ SResolved Resolve(const QString& stored, const QStringList& installed, const QLo
         else
             result.missing.append(language);
     }
+    if (result.inUse.isEmpty()) {
+        // The default too reads only what is there: Tesseract would start with part of a set
+        // and read German text as English without a word.
+        for (const QString& language : Split(DefaultFor(desktop, installed))) {
+            if (installed.isEmpty() || installed.contains(language))
+                result.inUse.append(language);
+            else if (!result.missing.contains(language))
+                result.missing.append(language);
+        }
+    }
     if (result.inUse.isEmpty())
-        result.inUse = Split(DefaultFor(desktop, installed));
+        result.inUse = {QStringLiteral("eng")};
     return result;
 }
 

@@ -32,8 +32,9 @@ QString PackageOf(const QString& language);
 /// a desktop language whose data is installed is read with English; else English.
 QString DefaultFor(const QLocale& desktop, const QStringList& installed);
 
-/// The set to read from a stored choice: what of it is installed (in its order), else the
-/// default; missing names the stored languages whose data is not there. Without a list of
+/// The set to read from a stored choice: what of it is installed (in its order), else what
+/// of the default is installed (English at least); missing names the chosen or default
+/// languages whose data is not there. Without a list of
 /// installed languages (no data folder found) the stored choice is taken as it is.
 struct SResolved
 {

@@ -72,6 +72,7 @@ private slots:
     void packageOfALanguage();
     void defaultByTheDesktopsLanguage_data();
     void defaultByTheDesktopsLanguage();
+    void germanDesktopWithoutGermanData();
     void storedChoice_data();
     void storedChoice();
     void menuListsTheFolderSortedByName();
@@ -229,6 +230,18 @@ void TestLanguages::storedChoice_data()
                                   << "";
     QTest::newRow("no folder known: taken as it is") << "ita" << QStringList() << "ita"
                                                      << "";
+}
+
+void TestLanguages::germanDesktopWithoutGermanData()
+{
+    // Tesseract would start with English alone and read German text as English, silently.
+    const LD::SResolved resolved =
+        LD::Resolve(QString(), {QStringLiteral("eng"), QStringLiteral("fra")},
+                    QLocale(QStringLiteral("de_DE")));
+    QCOMPARE(LD::Join(resolved.inUse), QStringLiteral("eng"));
+    QCOMPARE(LD::Join(resolved.missing), QStringLiteral("deu"));
+    QVERIFY(CScreenOCRApp::MissingLanguagesHint(resolved).contains(
+        QStringLiteral("tesseract-ocr-deu")));
 }
 
 void TestLanguages::storedChoice()
