@@ -356,8 +356,8 @@ void CScreenOCRDlg::OnSysCommand(int nID)
 void CScreenOCRDlg::SetLineBreaks(ELineBreaks mode)
 {
     m_eLineBreaks = mode;
-    m_pProfile->WriteProfileString(kSettings, QStringLiteral("LineBreaks"),
-                                   SettingOfLineBreaks(mode));
+    CheckStored(m_pProfile->WriteProfileString(kSettings, QStringLiteral("LineBreaks"),
+                                               SettingOfLineBreaks(mode)));
     const int checked = mode == ELineBreaks::Paragraphs ? IDM_LINE_BREAKS_PARAGRAPHS
                         : mode == ELineBreaks::Single   ? IDM_LINE_BREAKS_SINGLE
                                                         : IDM_LINE_BREAKS_KEEP;
@@ -366,10 +366,18 @@ void CScreenOCRDlg::SetLineBreaks(ELineBreaks mode)
         action->setChecked(action->data().toInt() == checked);
 }
 
+void CScreenOCRDlg::CheckStored(bool stored)
+{
+    if (stored || m_bToldNotStored || !m_pProfile)
+        return;
+    m_bToldNotStored = true;
+    ShowHint(Res::LoadString(Res::IDS_SETTINGS_NOT_STORED).arg(m_pProfile->FileName()));
+}
+
 void CScreenOCRDlg::ToggleSetting(bool& flag, int commandId, const QString& valueName)
 {
     flag = !flag;
-    m_pProfile->WriteProfileInt(kSettings, valueName, flag ? 1 : 0);
+    CheckStored(m_pProfile->WriteProfileInt(kSettings, valueName, flag ? 1 : 0));
     if (QAction* action = SystemMenuAction(commandId))
         action->setChecked(flag);
 }

@@ -157,6 +157,8 @@ private:
     void OnLanguageToggled(QAction* action);
     void ShowLanguagesInfo();
     void SetLineBreaks(ELineBreaks mode);
+    /// Says once per session that a setting could not be stored, naming the file.
+    void CheckStored(bool stored);
 
     Vob::CProfile* m_pProfile = nullptr;
     Ocr::IEngine* m_pEngine = nullptr;
@@ -174,6 +176,7 @@ private:
     QStringList m_languagesInUse;
     QString m_strLanguageFolder;
     QString m_strStartHint;
+    bool m_bToldNotStored = false;
     CCaptureWnd m_wndCapture;
     QImage m_imgSnapshot;
     QRect m_rcWorkArea;

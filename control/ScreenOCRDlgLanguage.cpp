@@ -90,7 +90,8 @@ void CScreenOCRDlg::OnLanguageToggled(QAction* action)
     }
     m_languagesInUse = chosen;
     if (m_pProfile)
-        m_pProfile->WriteProfileString(kSettings, kLanguages, Ocr::LanguageData::Join(chosen));
+        CheckStored(
+            m_pProfile->WriteProfileString(kSettings, kLanguages, Ocr::LanguageData::Join(chosen)));
     emit ReadingLanguagesChosen(chosen);
 }
 

@@ -117,6 +117,9 @@ constexpr std::array kStrings{
                                            "folder\n%1\n%2")},
     Entry{IDS_ENGINE_SEARCHED,
           QT_TRANSLATE_NOOP("StringTable", "The language data for %1 was looked for in\n%2")},
+    Entry{IDS_SETTINGS_NOT_STORED,
+          QT_TRANSLATE_NOOP("StringTable", "The setting could not be saved: the file %1 cannot be "
+                                           "written. It applies until Quillion ends.")},
     Entry{IDS_CMD_EXIT_CODES,
           QT_TRANSLATE_NOOP("StringTable", "Exit status with --print: 0 when text was delivered, 1 "
                                            "when none was found or the selection was cancelled, 2 "

@@ -221,6 +221,10 @@ sudo apt install tesseract-ocr-fra</translation>
         <translation>Die Sprachdaten für %1 wurden gesucht in
 %2</translation>
     </message>
+    <message>
+        <source>The setting could not be saved: the file %1 cannot be written. It applies until Quillion ends.</source>
+        <translation>Die Einstellung konnte nicht gespeichert werden: Die Datei %1 ist nicht beschreibbar. Sie gilt, bis Quillion beendet wird.</translation>
+    </message>
 </context>
 <context>
     <name>Dialog</name>

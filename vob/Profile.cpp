@@ -1,20 +1,50 @@
 #include "vob/Profile.h"
 
+#include <QFile>
 #include <QSettings>
 
 #include <limits>
 
 namespace Vob {
 
+namespace {
+
+// Our settings are a few lines; a file far larger, or one with NUL bytes, is not ours, and
+// rewriting it on every change would take seconds.
+constexpr qint64 kMaxSettingsSize = 256 * 1024;
+
+/// Moves a settings file that is not ours aside (".bad" beside it); true when it did.
+bool SetAsideForeignFile(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.exists() || !file.open(QIODevice::ReadOnly))
+        return false;
+    const bool foreign =
+        file.size() > kMaxSettingsSize || file.read(kMaxSettingsSize).contains('\0');
+    file.close();
+    if (!foreign)
+        return false;
+    const QString aside = fileName + QStringLiteral(".bad");
+    QFile::remove(aside);
+    return QFile::rename(fileName, aside);
+}
+
+} // namespace
+
 CProfile::CProfile(const QString& organization, const QString& application)
     : m_pSettings(std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
                                               organization, application))
 {
+    if (SetAsideForeignFile(m_pSettings->fileName()))
+        m_pSettings = std::make_unique<QSettings>(QSettings::NativeFormat, QSettings::UserScope,
+                                                  organization, application);
 }
 
 CProfile::CProfile(const QString& fileName)
     : m_pSettings(std::make_unique<QSettings>(fileName, QSettings::IniFormat))
 {
+    if (SetAsideForeignFile(fileName))
+        m_pSettings = std::make_unique<QSettings>(fileName, QSettings::IniFormat);
 }
 
 CProfile::~CProfile() = default;
@@ -49,7 +79,8 @@ QString CProfile::GetProfileString(const QString& section, const QString& entry,
     return value.isValid() ? value.toString() : defaultValue;
 }
 
-bool CProfile::WriteProfileString(const QString& section, const QString& entry, const QString& value)
+bool CProfile::WriteProfileString(const QString& section, const QString& entry,
+                                  const QString& value)
 {
     m_pSettings->setValue(section + u'/' + entry, value);
     m_pSettings->sync();

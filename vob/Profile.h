@@ -14,6 +14,7 @@ namespace Vob {
 class CProfile
 {
 public:
+    /// A settings file that is not ours (binary, megabytes) is moved aside as ".bad".
     CProfile(const QString& organization, const QString& application);
     /// A profile kept in one file in INI format (used by tests).
     explicit CProfile(const QString& fileName);

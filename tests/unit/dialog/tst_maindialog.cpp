@@ -1,10 +1,12 @@
 #include "DialogFixture.h"
 
+#include "control/BalloonTip.h"
 #include "control/MenuButton.h"
 #include "res/Texts.h"
 #include "vob/DialogUnits.h"
 
 #include <QClipboard>
+#include <QDir>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
@@ -24,9 +26,30 @@ private slots:
     void sourceChoiceArmsItsTimer();
     void unknownTimerChangesNothing();
     void destroyingTheWindowSavesItsPosition();
+    void settingsThatCannotBeStoredAreToldOnce();
     void lineBreakChoiceIsReadStoredAndChecked_data();
     void lineBreakChoiceIsReadStoredAndChecked();
 };
+
+void TestMainDialog::settingsThatCannotBeStoredAreToldOnce()
+{
+    CDialogFixture fixture;
+    // A folder in the settings file's place: nothing can be stored, also for root.
+    fixture.profile.reset();
+    QVERIFY(QDir().mkdir(fixture.path));
+    fixture.profile = std::make_unique<Vob::CProfile>(fixture.path);
+    CScreenOCRDlg& dialog = fixture.Create();
+    dialog.HideHint();
+
+    FindAction(dialog.SystemMenu(), CScreenOCRDlg::IDM_SHOW_DIALOG)->trigger();
+    QVERIFY(dialog.ToolTip()->isVisible());
+    QVERIFY2(dialog.ToolTip()->Text().contains(fixture.path), qPrintable(dialog.ToolTip()->Text()));
+    QVERIFY(dialog.ShowDialogAfterScan()); // it applies for this session
+
+    dialog.HideHint();
+    FindAction(dialog.SystemMenu(), CScreenOCRDlg::IDM_SHOW_DIALOG)->trigger();
+    QVERIFY(!dialog.ToolTip()->isVisible());
+}
 
 void TestMainDialog::lineBreakChoiceIsReadStoredAndChecked_data()
 {
@@ -35,14 +58,16 @@ void TestMainDialog::lineBreakChoiceIsReadStoredAndChecked_data()
     QTest::addColumn<int>("choose");
     QTest::addColumn<QString>("stored");
     QTest::newRow("absent reads keep; paragraphs chosen")
-        << QByteArray() << int(CScreenOCRDlg::IDM_LINE_BREAKS_KEEP) << int(CScreenOCRDlg::IDM_LINE_BREAKS_PARAGRAPHS)
-        << QStringLiteral("paragraphs");
+        << QByteArray() << int(CScreenOCRDlg::IDM_LINE_BREAKS_KEEP)
+        << int(CScreenOCRDlg::IDM_LINE_BREAKS_PARAGRAPHS) << QStringLiteral("paragraphs");
     QTest::newRow("single read; keep chosen")
-        << QByteArray("[Settings]\nLineBreaks=single\n") << int(CScreenOCRDlg::IDM_LINE_BREAKS_SINGLE)
-        << int(CScreenOCRDlg::IDM_LINE_BREAKS_KEEP) << QStringLiteral("keep");
+        << QByteArray("[Settings]\nLineBreaks=single\n")
+        << int(CScreenOCRDlg::IDM_LINE_BREAKS_SINGLE) << int(CScreenOCRDlg::IDM_LINE_BREAKS_KEEP)
+        << QStringLiteral("keep");
     QTest::newRow("garbage reads keep; single chosen")
-        << QByteArray("[Settings]\nLineBreaks=sideways\n") << int(CScreenOCRDlg::IDM_LINE_BREAKS_KEEP)
-        << int(CScreenOCRDlg::IDM_LINE_BREAKS_SINGLE) << QStringLiteral("single");
+        << QByteArray("[Settings]\nLineBreaks=sideways\n")
+        << int(CScreenOCRDlg::IDM_LINE_BREAKS_KEEP) << int(CScreenOCRDlg::IDM_LINE_BREAKS_SINGLE)
+        << QStringLiteral("single");
 }
 
 void TestMainDialog::lineBreakChoiceIsReadStoredAndChecked()
@@ -70,7 +95,8 @@ void TestMainDialog::lineBreakChoiceIsReadStoredAndChecked()
     FindAction(menu, choose)->trigger();
     QCOMPARE(checked(), choose);
     const Vob::CProfile reader(fixture.path);
-    QCOMPARE(reader.GetProfileString(QStringLiteral("Settings"), QStringLiteral("LineBreaks")), stored);
+    QCOMPARE(reader.GetProfileString(QStringLiteral("Settings"), QStringLiteral("LineBreaks")),
+             stored);
 }
 
 void TestMainDialog::showsTheDesignedWindow()

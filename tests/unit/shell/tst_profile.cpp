@@ -1,6 +1,8 @@
 #include "vob/Profile.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -12,6 +14,9 @@ private slots:
     void storedValuesReadBack();
     void writesReachTheFileAtOnce();
     void corruptFileReadsDefaults();
+    void foreignFileIsSetAside_data();
+    void foreignFileIsSetAside();
+    void unwritableSettingsSaySo();
 
 private:
     QTemporaryDir m_dir;
@@ -75,6 +80,52 @@ void TestProfile::corruptFileReadsDefaults()
     QCOMPARE(profile.GetProfileInt(QStringLiteral("Settings"), QStringLiteral("ShowWelcome"), 1),
              1);
     QCOMPARE(profile.GetProfileInt(QStringLiteral("WindowPos"), QStringLiteral("Y"), -1), -1);
+}
+
+void TestProfile::foreignFileIsSetAside_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("setAside");
+    QTest::newRow("our settings stay") << QByteArray("[Settings]\nShowWelcome=0\n") << false;
+    QTest::newRow("binary junk") << QByteArray("[Settings]\nShowWelcome=0\n\0\x01\x02", 30) << true;
+    QTest::newRow("megabytes of text") << QByteArray(2 * 1024 * 1024, 'x') << true;
+}
+
+void TestProfile::foreignFileIsSetAside()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(bool, setAside);
+    const QString path = m_dir.filePath(QStringLiteral("foreign.conf"));
+    QFile::remove(path + QStringLiteral(".bad"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(content);
+    file.close();
+
+    Vob::CProfile profile(path);
+    QCOMPARE(QFile::exists(path + QStringLiteral(".bad")), setAside);
+    if (setAside) {
+        QFile bad(path + QStringLiteral(".bad"));
+        QVERIFY(bad.open(QIODevice::ReadOnly));
+        QCOMPARE(bad.readAll(), content); // kept as it was, for whoever wants it
+        QVERIFY(
+            profile.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("ShowWelcome"), 1));
+        QVERIFY(QFileInfo(path).size() < 100);
+    } else {
+        QCOMPARE(
+            profile.GetProfileInt(QStringLiteral("Settings"), QStringLiteral("ShowWelcome"), 1), 0);
+    }
+}
+
+void TestProfile::unwritableSettingsSaySo()
+{
+    // A folder where the file should be: no write can succeed, also for root.
+    const QString path = m_dir.filePath(QStringLiteral("folder.conf"));
+    QVERIFY(QDir().mkdir(path));
+    Vob::CProfile profile(path);
+    QVERIFY(!profile.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("ShowWelcome"), 0));
+    QVERIFY(!profile.WriteProfileString(QStringLiteral("Settings"), QStringLiteral("LineBreaks"),
+                                        QStringLiteral("single")));
 }
 
 QTEST_GUILESS_MAIN(TestProfile)
