@@ -187,7 +187,6 @@ void CScreenOCRDlg::CancelRecognition()
 {
     if (!m_bRecognizing)
         return;
-    m_bCancelled = true;
     if (m_pReading)
         m_pReading->Cancel();
 }

@@ -67,7 +67,6 @@ public:
     void reject() override;
     /// Stops a recognition under way: nothing is delivered, nothing is said.
     void CancelRecognition();
-    bool IsRecognizing() const { return m_bRecognizing; }
     /// Runs a source as if chosen on the button (Res::ID_SOURCE_*); ScanFinished tells
     /// when it has ended, whatever the outcome.
     void RunSource(int commandId);
@@ -77,12 +76,10 @@ public:
     /// those read now, and the folder their data is in.
     void SetReadingLanguages(const QStringList& installed, const QStringList& inUse,
                              const QString& dataFolder);
-    const QStringList& ReadingLanguages() const { return m_languagesInUse; }
     /// A language's name in the interface language ("Deutsch", "French", "Latin script").
     static QString LanguageDisplayName(const QString& language);
     /// Asks the reading language whether it knows a word, for the line-break rewrite.
     void SetWordCheck(WordCheck check) { m_wordCheck = std::move(check); }
-    ELineBreaks LineBreaks() const { return m_eLineBreaks; }
     /// Shows the text at start in place of the welcome hint.
     void SetStartHint(const QString& text);
 
@@ -184,8 +181,7 @@ private:
     bool m_bShowWelcome = true;
     bool m_bRefitAfterShow = false;
     bool m_bScanRunning = false;
-    bool m_bRecognizing = false; // the engine works on its thread; the loop goes on
-    bool m_bCancelled = false;
+    bool m_bRecognizing = false;              // the engine works on its thread; the loop goes on
     CReading* m_pReading = nullptr;           // the reading the run waits for
     std::unique_ptr<CReading> m_pSpeculation; // begun while the pointer rested
     QRect m_rcSpeculation;                    // the region it reads

@@ -81,11 +81,10 @@ void CScreenOCRDlg::ScanReading(std::unique_ptr<CReading> started, const QImage&
                         : std::make_unique<CReading>(*m_pEngine, bitmap, m_bShowDialog);
             m_pReading = reading.get();
             m_bRecognizing = true;
-            m_bCancelled = false;
             reading->Wait();
             m_bRecognizing = false;
             m_pReading = nullptr;
-            if (m_bCancelled || reading->IsCancelled())
+            if (reading->IsCancelled())
                 return; // nothing delivered, nothing to say
             if (reading->m_error)
                 std::rethrow_exception(reading->m_error);

@@ -23,9 +23,6 @@ WindowId ActiveWindow();
 /// (_NET_FRAME_EXTENTS) included; nothing when the window does not exist.
 std::optional<QRect> WindowFrameRect(WindowId window);
 
-/// True when the id names an existing window.
-bool WindowExists(WindowId window);
-
 /// Asks the window manager to activate the window (restoring it when minimised), as a
 /// pager would (_NET_ACTIVE_WINDOW with source indication 2). False without X11.
 bool ActivateWindow(WindowId window);

@@ -15,10 +15,6 @@ std::optional<QRect> WindowFrameRect(WindowId)
 {
     return std::nullopt;
 }
-bool WindowExists(WindowId)
-{
-    return false;
-}
 bool ActivateWindow(WindowId)
 {
     return false;

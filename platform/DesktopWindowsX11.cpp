@@ -116,16 +116,6 @@ std::optional<QRect> WindowFrameRect(WindowId window)
     return rect;
 }
 
-bool WindowExists(WindowId window)
-{
-    xcb_connection_t* connection = Connection();
-    if (!connection || window == 0)
-        return false;
-    const Reply<xcb_get_window_attributes_reply_t> attributes(xcb_get_window_attributes_reply(
-        connection, xcb_get_window_attributes(connection, window), nullptr));
-    return attributes != nullptr;
-}
-
 bool ActivateWindow(WindowId window)
 {
     xcb_connection_t* connection = Connection();

@@ -76,3 +76,34 @@ read_window_text() {
   import -window "$1" png:- 2>/dev/null | convert png:- -resize 300% png:- |
     OMP_THREAD_LIMIT=1 tesseract stdin stdout 2>/dev/null
 }
+
+# clipboard_text: what the clipboard offers as text now (empty when nothing).
+clipboard_text() { timeout 5 xclip -o -selection clipboard 2>/dev/null | tr -d '\0'; }
+
+# offer_text <text>: puts a plain text on the clipboard, owned by xclip.
+offer_text() {
+  printf '%s' "$1" | xclip -selection clipboard -i
+  [ "$(clipboard_text)" = "$1" ] || fail "could not put '$1' on the clipboard"
+}
+
+# wait_clipboard_line <text> [seconds]: waits until the clipboard holds a line that is the text.
+wait_clipboard_line() {
+  local end=$((SECONDS + ${2:-30}))
+  while [ $SECONDS -le $end ]; do
+    clipboard_text | sed 's/[[:space:]]*$//' | grep -qxF "$1" && return 0
+    sleep 0.2
+  done
+  return 1
+}
+
+# wait_other_window <pid> <window> [seconds]: prints the id of a visible window of the
+# process other than the given one (a message box beside the dialog).
+wait_other_window() {
+  local id end=$((SECONDS + ${3:-20}))
+  while [ $SECONDS -le $end ]; do
+    id=$(xdotool search --onlyvisible --pid "$1" 2>/dev/null | grep -vx "$2" | head -n1)
+    [ -n "$id" ] && { echo "$id"; return 0; }
+    sleep 0.2
+  done
+  return 1
+}

@@ -8,24 +8,6 @@ command -v display >/dev/null || fail "ImageMagick's display is missing"
 
 expected="The quick brown fox jumps over the lazy dog"
 
-clipboard_text() { timeout 5 xclip -o -selection clipboard 2>/dev/null | tr -d '\0'; }
-
-# offer_text <text>: puts a plain text on the clipboard, owned by xclip.
-offer_text() {
-  printf '%s' "$1" | xclip -selection clipboard -i
-  [ "$(clipboard_text)" = "$1" ] || fail "could not put '$1' on the clipboard"
-}
-
-# wait_clipboard_line <text> [seconds]: waits until the clipboard holds a line that is the text.
-wait_clipboard_line() {
-  local end=$((SECONDS + ${2:-30}))
-  while [ $SECONDS -le $end ]; do
-    clipboard_text | sed 's/[[:space:]]*$//' | grep -qxF "$1" && return 0
-    sleep 0.2
-  done
-  return 1
-}
-
 # choose_source <key>: opens the split button's menu from the keyboard and picks an entry.
 choose_source() {
   xdotool windowactivate --sync "$win" || fail "could not activate the dialog"

@@ -12,13 +12,7 @@ win=$(wait_window Quillion 10) || fail "no main window"
 xclip -selection clipboard -t image/png -i huge.png || fail "could not offer the picture"
 timeout 60 "$QUILLION_BIN" --clipboard --print >print.out 2>&1 &
 printer=$!
-end=$((SECONDS + 20))
-box=
-while [ -z "$box" ] && [ $SECONDS -le $end ]; do
-  box=$(xdotool search --onlyvisible --pid "$QPID" 2>/dev/null | grep -vx "$win" | head -n1)
-  sleep 0.2
-done
-[ -n "$box" ] || fail "no message about the picture's size"
+box=$(wait_other_window "$QPID" "$win") || fail "no message about the picture's size"
 read_window_text "$box" | tr '\n' ' ' | grep -qi "too large" || fail "the message does not say the picture is too large"
 xdotool windowactivate --sync "$box" key Return
 xdotool keyup Return

@@ -7,7 +7,6 @@ command -v qrencode >/dev/null || fail "qrencode is missing"
 
 url="https://example.org/quillion?code=42"
 words="Scan this code to open the page"
-clipboard_text() { timeout 5 xclip -o -selection clipboard 2>/dev/null | tr -d '\0'; }
 
 qrencode -s 4 -m 2 -o qr.png "$url" || fail "qrencode failed"
 convert -size 420x60 xc:white -font DejaVu-Sans -pointsize 20 -fill black -annotate +10+38 "$words" text.png

@@ -6,16 +6,6 @@ source "$QUILLION_SOURCE_DIR/tests/x11/lib.sh"
 cd "$TEST_WORK" || fail "no work folder"
 
 expected="The quick brown fox jumps over the lazy dog"
-clipboard_text() { timeout 5 xclip -o -selection clipboard 2>/dev/null | tr -d '\0'; }
-offer_text() { printf '%s' "$1" | xclip -selection clipboard -i; }
-wait_clipboard_line() {
-  local end=$((SECONDS + ${2:-30}))
-  while [ $SECONDS -le $end ]; do
-    clipboard_text | sed 's/[[:space:]]*$//' | grep -qxF "$1" && return 0
-    sleep 0.2
-  done
-  return 1
-}
 
 # ours: the ids of the Quillion processes of this test (other tests run beside it).
 bin_real=$(readlink -f "$QUILLION_BIN")

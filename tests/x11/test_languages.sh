@@ -37,6 +37,13 @@ read_picture() {
   CODE=$?
 }
 
+# within <expected file> <max %> <what>: fails unless read.txt is within the CER; sets RATE.
+within() {
+  RATE=$(cer "$1" read.txt)
+  python3 -c "import sys; sys.exit(0 if float('$RATE') <= $2 else 1)" ||
+    fail "$3 read with CER $RATE %: $(cat read.txt)"
+}
+
 render() { # render <text file> <png> <font>
   convert -background white -fill black -font "$3" -pointsize 20 label:"$(cat "$1")" -bordercolor white \
     -border 20 "$2" || fail "could not render $1"
@@ -50,10 +57,8 @@ TXT
 render french.txt french.png DejaVu-Sans
 read_picture french.png "Languages=fra"
 [ "$CODE" = 0 ] || fail "French: exit code $CODE: $(cat read.err)"
-rate=$(cer french.txt read.txt)
-python3 -c "import sys; sys.exit(0 if float('$rate') <= 1.0 else 1)" ||
-  fail "French read with CER $rate %: $(cat read.txt)"
-pass "Languages=fra reads French (CER $rate %)"
+within french.txt 1.0 French
+pass "Languages=fra reads French (CER $RATE %)"
 
 cat >russian.txt <<'TXT'
 Файл сохранён. Закройте окно, чтобы продолжить работу.
@@ -61,10 +66,8 @@ TXT
 render russian.txt russian.png DejaVu-Sans
 read_picture russian.png "Languages=rus+eng"
 [ "$CODE" = 0 ] || fail "Russian: exit code $CODE: $(cat read.err)"
-rate=$(cer russian.txt read.txt)
-python3 -c "import sys; sys.exit(0 if float('$rate') <= 2.0 else 1)" ||
-  fail "Russian read with CER $rate %: $(cat read.txt)"
-pass "Languages=rus+eng reads a Russian line (CER $rate %)"
+within russian.txt 2.0 Russian
+pass "Languages=rus+eng reads a Russian line (CER $RATE %)"
 
 # Italian is not installed (a data folder of English and German alone): the start names
 # the package and English is read.
@@ -82,9 +85,7 @@ grep -q "reads English" <<<"$title" || fail "the hint does not say what is read:
 [ "$(ini_value Settings Languages)" = ita ] || fail "the stored choice was changed"
 xclip -selection clipboard -t image/png -i english.png
 timeout 60 "$QUILLION_BIN" --clipboard --print >read.txt 2>read.err || fail "English: $(cat read.err)"
-rate=$(cer english.txt read.txt)
-python3 -c "import sys; sys.exit(0 if float('$rate') <= 1.0 else 1)" ||
-  fail "English read with CER $rate %: $(cat read.txt)"
+within english.txt 1.0 English
 pass "a missing language is named with its package and English is read"
 kill "$QPID"
 wait "$QPID" 2>/dev/null

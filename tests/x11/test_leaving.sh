@@ -12,7 +12,6 @@ echo left >"$own/SCabc123"
 echo theirs >"$TMPDIR/SCabc123"
 echo theirs >"$own/notes.txt"
 
-clipboard_text() { timeout 5 xclip -o -selection clipboard 2>/dev/null | tr -d '\0'; }
 convert -size 640x60 xc:white -font DejaVu-Sans -pointsize 24 -fill black \
   -annotate +10+40 "Signals end it like Esc does" text.png
 
@@ -44,13 +43,7 @@ win=$(wait_window Quillion 10) || fail "no main window"
 xclip -selection clipboard -t image/png -i text.png
 timeout 60 "$QUILLION_BIN" --clipboard --print >/dev/null &
 printer=$!
-end=$((SECONDS + 20))
-box=
-while [ -z "$box" ] && [ $SECONDS -le $end ]; do
-  box=$(xdotool search --onlyvisible --pid "$QPID" 2>/dev/null | grep -vx "$win" | head -n1)
-  sleep 0.2
-done
-[ -n "$box" ] || fail "no message about the temporary folder"
+box=$(wait_other_window "$QPID" "$win") || fail "no message about the temporary folder"
 xdotool windowactivate --sync "$box" key Return
 xdotool keyup Return
 wait_exit "$printer" 20
