@@ -24,6 +24,9 @@ namespace {
 
 const QString kSettings = QStringLiteral("Settings");
 const QString kWindowPos = QStringLiteral("WindowPos");
+// How long after a scan the engine keeps what only a reading needs (its second instance,
+// the memory a page took): long enough for the next scan of a quick series.
+constexpr int kReleaseIdleMs = 30'000;
 
 } // namespace
 
@@ -217,6 +220,8 @@ void CScreenOCRDlg::FinishScan()
     if (!m_bScanRunning)
         return;
     m_bScanRunning = false;
+    // The second engine and a page's memory stay for the next scan a while, then go.
+    SetTimer(TIMER_RELEASE_IDLE, kReleaseIdleMs);
     emit ScanFinished(m_strDelivered);
 }
 
@@ -263,6 +268,13 @@ void CScreenOCRDlg::OnTimer(int nIDEvent)
     case TIMER_FOREGROUND_WINDOW:
         KillTimer(TIMER_FOREGROUND_WINDOW);
         OnForegroundWindow();
+        break;
+    case TIMER_RELEASE_IDLE:
+        KillTimer(TIMER_RELEASE_IDLE);
+        if (m_bScanRunning || m_bRecognizing)
+            SetTimer(TIMER_RELEASE_IDLE, kReleaseIdleMs);
+        else
+            m_pEngine->ReleaseIdle();
         break;
     default:
         break;

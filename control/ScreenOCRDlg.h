@@ -41,6 +41,7 @@ public:
         TIMER_WELCOME_HINT = 4712,
         TIMER_HIDE_HINT = 4713,
         TIMER_FOREGROUND_WINDOW = 4714,
+        TIMER_RELEASE_IDLE = 4715,
     };
     enum SystemCommand : int
     {
@@ -186,5 +187,5 @@ private:
     std::unique_ptr<CReading> m_pSpeculation; // begun while the pointer rested
     QRect m_rcSpeculation;                    // the region it reads
     QString m_strDelivered;                   // what the last recognition run put on the clipboard
-    std::array<QBasicTimer, 4> m_timers;
+    std::array<QBasicTimer, 5> m_timers;
 };

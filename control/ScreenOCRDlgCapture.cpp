@@ -17,6 +17,8 @@
 
 void CScreenOCRDlg::StartSelection()
 {
+    // A region is about to be read: the second engine loads while the user drags.
+    m_pEngine->WarmUp();
     m_rcWorkArea = Platform::Desktop().CaptureArea(*this, m_rcWorkArea);
     // The overlay shows this very picture, and the region is cut from it: what the user
     // selects on is what gets read, even where other windows repaint late.

@@ -44,6 +44,23 @@ QString CLanguageModels::LanguagesFor(std::int32_t language) const
     }
 }
 
+std::shared_ptr<CTesseractApi> CLanguageModels::Loaded(const QString& languages)
+{
+    std::lock_guard lock(m_mutex);
+    return m_apis.value(languages);
+}
+
+void CLanguageModels::DropSpares()
+{
+    QList<std::shared_ptr<CTesseractApi>> apis;
+    {
+        std::lock_guard lock(m_mutex);
+        apis = m_apis.values();
+    }
+    for (const std::shared_ptr<CTesseractApi>& api : apis)
+        api->DropSpare();
+}
+
 std::shared_ptr<CTesseractApi> CLanguageModels::Load(const QString& languages, HRESULT* hr)
 {
     std::lock_guard lock(m_mutex);

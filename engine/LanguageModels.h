@@ -26,6 +26,10 @@ public:
     QString LanguagesFor(std::int32_t language) const;
     /// The loaded instance, or null with *hr set to OCR_E_LANGUAGE.
     std::shared_ptr<CTesseractApi> Load(const QString& languages, HRESULT* hr);
+    /// The instance when it is loaded already; never loads.
+    std::shared_ptr<CTesseractApi> Loaded(const QString& languages);
+    /// Lets every idle instance's second instance go (CTesseractApi::DropSpare).
+    void DropSpares();
 
     /// Counts the cancels: a recognition that saw another count when it started has been
     /// cancelled since, and one that starts later is not touched by an old cancel.

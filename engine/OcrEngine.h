@@ -113,6 +113,11 @@ public:
     /// Asks the recognitions running on other threads to stop soon; their OCR then fails
     /// with E_ABORT. One that starts later is not touched. Safe from any thread.
     virtual void CancelRecognition() {}
+    /// A reading may come soon (the user is selecting a region): get ready to read on every
+    /// core. Returns at once.
+    virtual void WarmUp() {}
+    /// Nothing was read for a while: give back the memory that only a reading needs.
+    virtual void ReleaseIdle() {}
 };
 
 } // namespace Ocr

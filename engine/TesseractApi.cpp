@@ -1,18 +1,176 @@
 #include "engine/TesseractApi.h"
 
+#include "engine/Bands.h"
+
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
 
 #include <QStringList>
 
+#include <atomic>
+#include <cstring>
+#include <thread>
+
 namespace Ocr {
 
-CTesseractApi::CTesseractApi() : m_pApi(std::make_unique<tesseract::TessBaseAPI>()) {}
+namespace {
+
+// Pictures smaller than this are read whole: finding their lines first costs more than a
+// second core saves.
+constexpr qint64 kMinBandPixels = 60'000;
+// From this size on a picture loads the second instance by itself: reading it takes
+// seconds, loading a fraction of one, and the load runs while the lines are found.
+constexpr qint64 kSparePixels = 1'500'000;
+// Bands per instance: more than one each, so that the two finish close together, and short
+// enough that Tesseract's passes over a page's words stay cheap.
+constexpr int kBandsPerInstance = 4;
+// White margin around a band, as the prepared picture has around the page.
+constexpr int kBandPadding = 16;
+
+void SetPicture(tesseract::TessBaseAPI& api, const QImage& grey, int dpi)
+{
+    api.SetImage(grey.constBits(), grey.width(), grey.height(), 1,
+                 static_cast<int>(grey.bytesPerLine()));
+    api.SetSourceResolution(dpi);
+}
+
+/// The lines the layout analysis finds in the picture set on api, in reading order; the
+/// analysis stays for the recognition that may follow.
+QList<STextLine> FindLines(tesseract::TessBaseAPI& api)
+{
+    QList<STextLine> lines;
+    const std::unique_ptr<tesseract::PageIterator> it(api.AnalyseLayout());
+    if (!it)
+        return lines;
+    int paragraph = 0;
+    do {
+        if (it->IsAtBeginningOf(tesseract::RIL_PARA))
+            ++paragraph;
+        int left = 0, top = 0, right = 0, bottom = 0;
+        if (!PTIsTextType(it->BlockType()) ||
+            !it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
+            continue;
+        lines.append({QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), paragraph});
+    } while (it->Next(tesseract::RIL_TEXTLINE));
+    return lines;
+}
+
+/// The band's piece of the page with a margin of the ground around it.
+QImage BandPicture(const QImage& grey, const QRect& rect)
+{
+    QImage band(rect.width() + 2 * kBandPadding, rect.height() + 2 * kBandPadding,
+                QImage::Format_Grayscale8);
+    // The prepared page is dark on light with its own margin: its corner is ground.
+    band.fill(grey.pixelColor(0, 0));
+    for (int y = 0; y < rect.height(); ++y)
+        std::memcpy(band.scanLine(y + kBandPadding) + kBandPadding,
+                    grey.constScanLine(rect.top() + y) + rect.left(), size_t(rect.width()));
+    return band;
+}
+
+} // namespace
+
+/// What one instance read from one picture: Tesseract's text, and its words with their
+/// confidences when asked for.
+struct CTesseractApi::SRead
+{
+    QString strText;
+    QList<std::pair<QString, float>> words;
+
+    /// Reads the picture set on api (its layout may be analysed already) and clears it.
+    HRESULT From(tesseract::TessBaseAPI& api, bool wantWords,
+                 const std::function<bool()>& cancelled)
+    {
+        // Tesseract asks its monitor between words whether to go on.
+        tesseract::ETEXT_DESC monitor;
+        monitor.cancel = [](void* ask, int) {
+            return (*static_cast<const std::function<bool()>*>(ask))();
+        };
+        monitor.cancel_this = const_cast<std::function<bool()>*>(&cancelled);
+        const bool failed = api.Recognize(cancelled ? &monitor : nullptr) != 0;
+        if (cancelled && cancelled()) {
+            api.Clear();
+            return E_ABORT;
+        }
+        if (failed) {
+            api.Clear();
+            return OCR_E_RECOGNITION;
+        }
+        // Tesseract allocates the texts with new[] and leaves them to us.
+        const std::unique_ptr<char[]> utf8(api.GetUTF8Text());
+        strText = utf8 ? QString::fromUtf8(utf8.get()) : QString();
+        if (wantWords) {
+            const std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
+            if (it) {
+                do {
+                    if (it->Empty(tesseract::RIL_WORD))
+                        continue;
+                    const std::unique_ptr<char[]> word(it->GetUTF8Text(tesseract::RIL_WORD));
+                    if (word)
+                        words.append(
+                            {QString::fromUtf8(word.get()), it->Confidence(tesseract::RIL_WORD)});
+                } while (it->Next(tesseract::RIL_WORD));
+            }
+        }
+        api.Clear();
+        return S_OK;
+    }
+
+    /// Adds the next band's reading: on the same paragraph's next line, or after a blank
+    /// line, as Tesseract itself parts paragraphs.
+    void Append(const SRead& band, bool continuesParagraph)
+    {
+        const QString text = TidyText(band.strText);
+        if (text.isEmpty())
+            return;
+        if (!strText.isEmpty())
+            strText += continuesParagraph ? QStringLiteral("\n") : QStringLiteral("\n\n");
+        strText += text;
+        words += band.words;
+    }
+};
+
+CTesseractApi::CTesseractApi(QString languages, QString dataPath, Variables variables)
+    : m_strLanguages(std::move(languages)), m_strDataPath(std::move(dataPath)),
+      m_variables(std::move(variables))
+{
+}
 
 CTesseractApi::~CTesseractApi()
 {
-    m_pApi->End();
+    // The second instance's load finishes before its future goes.
+    std::shared_future<Spare> spare;
+    {
+        std::lock_guard lock(m_mutexSpare);
+        spare = std::move(m_spare);
+    }
+    if (spare.valid())
+        spare.wait();
+    if (m_pApi)
+        m_pApi->End();
+}
+
+std::unique_ptr<tesseract::TessBaseAPI> CTesseractApi::NewInstance(const QString& languages,
+                                                                   const QString& dataPath,
+                                                                   const Variables& variables)
+{
+    auto api = std::make_unique<tesseract::TessBaseAPI>();
+    const QByteArray path = dataPath.toLocal8Bit();
+    const QByteArray langs = languages.toUtf8();
+    if (api->Init(path.isEmpty() ? nullptr : path.constData(), langs.constData(),
+                  tesseract::OEM_LSTM_ONLY) != 0)
+        return nullptr;
+    // Screenshots hold UI pieces scattered over the picture; a single-block mode drops lines.
+    api->SetPageSegMode(tesseract::PSM_AUTO);
+    // The image arrives dark-on-light already, so Tesseract's retry of doubtful lines
+    // inverted can only cost time.
+    api->SetVariable("tessedit_do_invert", "0");
+    for (auto it = variables.cbegin(); it != variables.cend(); ++it) {
+        if (!api->SetVariable(it.key().constData(), it.value().constData()))
+            return nullptr;
+    }
+    return api;
 }
 
 std::unique_ptr<CTesseractApi>
@@ -20,22 +178,109 @@ CTesseractApi::Load(const QString& languages, const QString& dataPath, const Var
 {
     if (languages.isEmpty())
         return nullptr;
-    std::unique_ptr<CTesseractApi> api(new CTesseractApi);
-    const QByteArray path = dataPath.toLocal8Bit();
-    const QByteArray langs = languages.toUtf8();
-    if (api->m_pApi->Init(path.isEmpty() ? nullptr : path.constData(), langs.constData(),
-                          tesseract::OEM_LSTM_ONLY) != 0)
+    std::unique_ptr<CTesseractApi> api(new CTesseractApi(languages, dataPath, variables));
+    api->m_pApi = NewInstance(languages, dataPath, variables);
+    if (!api->m_pApi)
         return nullptr;
-    // Screenshots hold UI pieces scattered over the picture; a single-block mode drops lines.
-    api->m_pApi->SetPageSegMode(tesseract::PSM_AUTO);
-    // The image arrives dark-on-light already, so Tesseract's retry of doubtful lines
-    // inverted can only cost time.
-    api->m_pApi->SetVariable("tessedit_do_invert", "0");
-    for (auto it = variables.cbegin(); it != variables.cend(); ++it) {
-        if (!api->m_pApi->SetVariable(it.key().constData(), it.value().constData()))
-            return nullptr;
-    }
     return api;
+}
+
+void CTesseractApi::LoadSpare()
+{
+    std::lock_guard lock(m_mutexSpare);
+    if (m_spare.valid())
+        return;
+    m_spare = std::async(std::launch::async,
+                         [languages = m_strLanguages, path = m_strDataPath,
+                          variables = m_variables]() -> Spare {
+                             return NewInstance(languages, path, variables);
+                         })
+                  .share();
+}
+
+void CTesseractApi::DropSpare()
+{
+    // A reading under way may be using it; the next idle moment will do.
+    std::unique_lock reading(m_mutex, std::try_to_lock);
+    if (!reading.owns_lock())
+        return;
+    std::shared_future<Spare> spare;
+    {
+        std::lock_guard lock(m_mutexSpare);
+        spare = std::move(m_spare);
+        m_spare = {};
+    }
+    if (spare.valid())
+        spare.wait();
+}
+
+tesseract::TessBaseAPI* CTesseractApi::WaitForSpare()
+{
+    std::shared_future<Spare> spare;
+    {
+        std::lock_guard lock(m_mutexSpare);
+        spare = m_spare;
+    }
+    // The future stays in m_spare while m_mutex is held, so the instance outlives the reading.
+    return spare.valid() ? spare.get().get() : nullptr;
+}
+
+bool CTesseractApi::HasSpare()
+{
+    std::lock_guard lock(m_mutexSpare);
+    return m_spare.valid();
+}
+
+bool CTesseractApi::ReadInBands(const QImage& grey, int dpi, bool wantWords,
+                                const std::function<bool()>& cancelled, bool* analysed, HRESULT* hr,
+                                SRead* read)
+{
+    const qint64 pixels = qint64(grey.width()) * grey.height();
+    if (!m_bParallel || pixels < kMinBandPixels)
+        return false;
+    if (pixels >= kSparePixels)
+        LoadSpare();
+    if (!HasSpare())
+        return false;
+
+    SetPicture(*m_pApi, grey, dpi);
+    *analysed = true;
+    const QList<SBand> bands =
+        SplitIntoBands(FindLines(*m_pApi), grey.rect(), 2 * kBandsPerInstance);
+    if (bands.size() < 2)
+        return false; // the analysis stays on m_pApi for the caller's reading
+
+    // Both instances take the next band left until none is left; the texts go in band order.
+    QList<SRead> reads(bands.size());
+    QList<HRESULT> results(bands.size(), S_OK);
+    std::atomic<qsizetype> next{0};
+    const auto work = [&](tesseract::TessBaseAPI& api) {
+        for (qsizetype i = next++; i < bands.size(); i = next++) {
+            const QImage band = BandPicture(grey, bands.at(i).rect);
+            SetPicture(api, band, dpi);
+            results[i] = reads[i].From(api, wantWords, cancelled);
+            if (Failed(results[i]))
+                next = bands.size(); // the reading is lost anyway
+        }
+    };
+    m_pApi->Clear();
+    m_nLastBands = int(bands.size());
+    std::thread second([&] {
+        if (tesseract::TessBaseAPI* spare = WaitForSpare())
+            work(*spare);
+    });
+    work(*m_pApi);
+    second.join();
+
+    *hr = S_OK;
+    for (qsizetype i = 0; i < bands.size(); ++i) {
+        if (Failed(results.at(i))) {
+            *hr = results.at(i);
+            break;
+        }
+        read->Append(reads.at(i), bands.at(i).bContinuesParagraph);
+    }
+    return true;
 }
 
 HRESULT CTesseractApi::Recognize(const QImage& grey, int dpi, QString* text, QList<SWord>* words,
@@ -46,44 +291,21 @@ HRESULT CTesseractApi::Recognize(const QImage& grey, int dpi, QString* text, QLi
     if (grey.format() != QImage::Format_Grayscale8 || grey.isNull())
         return E_INVALIDARG;
     std::lock_guard lock(m_mutex);
-    m_pApi->SetImage(grey.constBits(), grey.width(), grey.height(), 1,
-                     static_cast<int>(grey.bytesPerLine()));
-    m_pApi->SetSourceResolution(dpi);
-    // Tesseract asks its monitor between words whether to go on.
-    tesseract::ETEXT_DESC monitor;
-    monitor.cancel = [](void* ask, int) {
-        return (*static_cast<const std::function<bool()>*>(ask))();
-    };
-    monitor.cancel_this = const_cast<std::function<bool()>*>(&cancelled);
-    const bool failed = m_pApi->Recognize(cancelled ? &monitor : nullptr) != 0;
-    if (cancelled && cancelled()) {
-        m_pApi->Clear();
-        return E_ABORT;
+    SRead read;
+    HRESULT hr = S_OK;
+    bool analysed = false;
+    m_nLastBands = 1;
+    if (!ReadInBands(grey, dpi, words != nullptr, cancelled, &analysed, &hr, &read)) {
+        // A layout analysed for bands that could not be made is read as it is.
+        if (!analysed)
+            SetPicture(*m_pApi, grey, dpi);
+        hr = read.From(*m_pApi, words != nullptr, cancelled);
     }
-    if (failed) {
-        m_pApi->Clear();
-        return OCR_E_RECOGNITION;
-    }
-    // Tesseract allocates the texts with new[] and leaves them to us.
-    const std::unique_ptr<char[]> utf8(m_pApi->GetUTF8Text());
-    QList<std::pair<QString, float>> read;
-    if (words) {
-        const std::unique_ptr<tesseract::ResultIterator> it(m_pApi->GetIterator());
-        if (it) {
-            do {
-                if (it->Empty(tesseract::RIL_WORD))
-                    continue;
-                const std::unique_ptr<char[]> word(it->GetUTF8Text(tesseract::RIL_WORD));
-                if (word)
-                    read.append(
-                        {QString::fromUtf8(word.get()), it->Confidence(tesseract::RIL_WORD)});
-            } while (it->Next(tesseract::RIL_WORD));
-        }
-    }
-    m_pApi->Clear();
-    *text = TidyText(utf8 ? QString::fromUtf8(utf8.get()) : QString());
+    if (Failed(hr))
+        return hr;
+    *text = TidyText(read.strText);
     if (words)
-        *words = PlaceWords(*text, read);
+        *words = PlaceWords(*text, read.words);
     return S_OK;
 }
 

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <future>
 #include <memory>
 #include <mutex>
 #include <utility>
@@ -51,6 +52,17 @@ public:
     /// True when the dictionary of the loaded languages knows the word.
     bool IsValidWord(const QString& word);
 
+    /// Starts loading a second instance of the same languages on a thread of its own, unless
+    /// one is loaded or loading: with it, a picture of several lines is read in bands on two
+    /// cores. A large picture loads it by itself.
+    void LoadSpare();
+    /// Lets the second instance go (its tens of megabytes), unless a reading is under way.
+    void DropSpare();
+    /// Off: every picture is read whole by one instance (the benchmarks' comparison).
+    void SetParallel(bool parallel) { m_bParallel = parallel; }
+    /// The bands the last picture was read in; 1 when it was read whole.
+    int LastBands() const { return m_nLastBands; }
+
     /// Tesseract's text made tidy: lines end without blanks, no blank lines at the end.
     static QString TidyText(const QString& text);
     /// Finds the words Tesseract read, in reading order, in the tidied text they make up.
@@ -60,11 +72,33 @@ public:
                                    const QList<std::pair<QString, float>>& words);
 
 private:
-    CTesseractApi();
+    struct SRead;
+    using Spare = std::shared_ptr<tesseract::TessBaseAPI>;
 
+    CTesseractApi(QString languages, QString dataPath, Variables variables);
+    static std::unique_ptr<tesseract::TessBaseAPI>
+    NewInstance(const QString& languages, const QString& dataPath, const Variables& variables);
+    /// The second instance, waiting for it while it loads; null when none was asked for or
+    /// it failed to load.
+    tesseract::TessBaseAPI* WaitForSpare();
+    bool HasSpare();
+    /// Reads the picture in bands on both instances when it is worth it and the layout
+    /// allows; false when it read nothing, so the caller reads it whole (*analysed: with the
+    /// picture set on m_pApi and its layout analysed already).
+    bool ReadInBands(const QImage& grey, int dpi, bool wantWords,
+                     const std::function<bool()>& cancelled, bool* analysed, HRESULT* hr,
+                     SRead* read);
+
+    const QString m_strLanguages;
+    const QString m_strDataPath;
+    const Variables m_variables;
     std::unique_ptr<tesseract::TessBaseAPI> m_pApi;
     // Documents may be used from more than one thread; one instance reads one image at a time.
     std::mutex m_mutex;
+    std::mutex m_mutexSpare;
+    std::shared_future<Spare> m_spare; // guarded by m_mutexSpare
+    bool m_bParallel = true;
+    int m_nLastBands = 1;
 };
 
 } // namespace Ocr

@@ -3,6 +3,8 @@
 #include "engine/Document.h"
 #include "engine/LanguageModels.h"
 
+#include <malloc.h>
+
 namespace Ocr {
 
 CTesseractEngine::CTesseractEngine(QString systemLanguages, QString dataPath)
@@ -40,6 +42,20 @@ bool CTesseractEngine::IsKnownWord(const QString& word) const
 void CTesseractEngine::CancelRecognition()
 {
     m_pModels->CancelCount().fetch_add(1);
+}
+
+void CTesseractEngine::WarmUp()
+{
+    // Models still loading get their second instance with the next large picture.
+    if (const std::shared_ptr<CTesseractApi> api = m_pModels->Loaded(m_pModels->SystemLanguages()))
+        api->LoadSpare();
+}
+
+void CTesseractEngine::ReleaseIdle()
+{
+    m_pModels->DropSpares();
+    // A page's reading leaves its memory with the allocator, which keeps it otherwise.
+    ::malloc_trim(0);
 }
 
 bool CTesseractEngine::IsLoading() const

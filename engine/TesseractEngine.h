@@ -32,6 +32,8 @@ public:
 
     QString SystemLanguages() const;
     void CancelRecognition() override;
+    void WarmUp() override;
+    void ReleaseIdle() override;
     /// Reads with these languages from the next document on. Their models load at once on
     /// a thread of their own; a document that needs them first waits for that.
     void SetSystemLanguages(const QString& languages);

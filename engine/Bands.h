@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QList>
+#include <QRect>
+
+namespace Ocr {
+
+/// One text line found by the layout analysis, in reading order.
+struct STextLine
+{
+    QRect box;
+    /// Lines of one paragraph share the number.
+    int nParagraph = 0;
+};
+
+/// A piece of a page that can be read on its own: whole lines that no other piece's lines
+/// reach into, so reading the pieces one after the other gives the page's reading order.
+struct SBand
+{
+    /// Where the band's lines are, with a margin that stops short of the other bands.
+    QRect rect;
+    /// The band's first line goes on the paragraph that the band before it ended with.
+    bool bContinuesParagraph = false;
+    int nLines = 0;
+};
+
+/// Splits lines (in reading order) into about wantedBands bands: each cut falls where the
+/// lines before it and the lines after it have boxes apart (one above the other, or side
+/// by side), nearest the middle, at a paragraph's end where one is close. Lines that cannot
+/// be parted stay in one band; fewer than minLines lines are never split.
+QList<SBand> SplitIntoBands(const QList<STextLine>& lines, QRect page, int wantedBands,
+                            int minLines = 4);
+
+} // namespace Ocr
