@@ -1,0 +1,272 @@
+#include "recognition/TokenRepair.h"
+
+#include "ocr_accuracy/BenchCase.h"
+#include "ui_accuracy/UiScenes.h"
+
+#include <QFile>
+#include <QSet>
+#include <QTest>
+
+namespace {
+
+/// The dictionary of the tests: a few words as a reading language would know them.
+bool Known(const QString& word)
+{
+    static const QSet<QString> words = {QStringLiteral("all"), QStringLiteral("list"),
+                                        QStringLiteral("Install"), QStringLiteral("hello"),
+                                        QStringLiteral("Open")};
+    return words.contains(word);
+}
+
+void AddRow(const char* text, const char* expected)
+{
+    // Line ends written out, so that the name stays on one line of the test log.
+    const QByteArray name = QByteArray(text).replace("\r", "\\r").replace("\n", "\\n");
+    QTest::newRow(name.constData()) << QString::fromUtf8(text) << QString::fromUtf8(expected);
+}
+
+} // namespace
+
+class TestTokenRepair : public QObject
+{
+    Q_OBJECT
+private slots:
+    void repairs_data();
+    void repairs();
+    void correctTextStays_data();
+    void correctTextStays();
+    void rulesLeftOut_data();
+    void rulesLeftOut();
+    void dictionaryDecidesWordEdges_data();
+    void dictionaryDecidesWordEdges();
+    void marksFollowTheirCharacters();
+    void referenceTextsStay();
+};
+
+void TestTokenRepair::repairs_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    // Blanks read into addresses and paths.
+    AddRow("https: //example.org", "https://example.org");
+    AddRow("https:/ /example.org/a", "https://example.org/a");
+    AddRow("see http ://example.org", "see http://example.org");
+    AddRow("https:// example.org/a", "https://example.org/a");
+    AddRow("http:// localhost:8080/", "http://localhost:8080/");
+    AddRow("https: // example.org", "https://example.org");
+    AddRow("file: ///home/anna/notes.txt", "file:///home/anna/notes.txt");
+    AddRow("Visit www. example.org today", "Visit www.example.org today");
+    AddRow("www .example.org", "www.example.org");
+    AddRow("Write to j.doe @example.com.", "Write to j.doe@example.com.");
+    AddRow("j.doe@ example.com", "j.doe@example.com");
+    AddRow("(j.doe @ example.com)", "(j.doe@example.com)");
+    AddRow("https://mail. example.org/inbox", "https://mail.example.org/inbox");
+    AddRow("anna@example .org", "anna@example.org");
+    AddRow("example .org/path", "example.org/path");
+    AddRow("example. org/path", "example.org/path");
+    AddRow("cd /usr/ local/bin", "cd /usr/local/bin");
+    AddRow("https://quillion.example.com/ docs/start", "https://quillion.example.com/docs/start");
+    AddRow("https: //www. example.org/ a/b", "https://www.example.org/a/b");
+
+    // A comma for the dot of a host.
+    AddRow("anna.berg@example,org", "anna.berg@example.org");
+    AddRow("https://example,com/a,b", "https://example.com/a,b");
+    AddRow("www,example,org", "www.example.org");
+
+    // Letters for digits in hex values, hashes, versions, numbers, dates and times.
+    AddRow("0x1F4O", "0x1F40");
+    AddRow("at 0x7ffeIO2c", "at 0x7ffe102c");
+    AddRow("Ox1F40", "0x1F40");
+    AddRow("commit 3f9a2bO1c", "commit 3f9a2b01c");
+    AddRow("ID 3F9A2Bo1C", "ID 3F9A2B01C");
+    AddRow("v2.l.3", "v2.1.3");
+    AddRow("1O.5", "10.5");
+    AddRow("in 2O24.", "in 2024.");
+    AddRow("2O26-12-15", "2026-12-15");
+    AddRow("3l.12.2024", "31.12.2024");
+    AddRow("1O:3O", "10:30");
+    AddRow("1,2O0.00", "1,200.00");
+    AddRow("149,9O Euro", "149,90 Euro");
+    AddRow("IO0", "100");
+    AddRow("1OO", "100");
+    AddRow("+49 3O 1234567", "+49 30 1234567");
+    AddRow("1O.5MB", "10.5MB");
+    AddRow("3O%", "30%");
+    AddRow("12S4", "1254");
+    AddRow("4B0.00", "480.00");
+    AddRow("(2O24)", "(2024)");
+    AddRow("http://192.168.l.1:8O8O/", "http://192.168.1.1:8080/");
+    AddRow("/var/log/2O24/", "/var/log/2024/");
+
+    // Digits for letters in words.
+    AddRow("fi1e", "file");
+    AddRow("Fi1e", "File");
+    AddRow("c0de", "code");
+    AddRow("d0n't", "don't");
+    AddRow("Press Ctr1+Z", "Press Ctrl+Z");
+    AddRow("CTR1", "CTRL");
+    AddRow("https://examp1e.org", "https://example.org");
+
+    // Together, and lines kept as they were.
+    AddRow("https: //examp1e,org/v2.l.3", "https://example.org/v2.1.3");
+    AddRow("Open https: //example.org\r\nin 2O24\n", "Open https://example.org\r\nin 2024\n");
+    AddRow("www.\nexample.org", "www.\nexample.org");
+}
+
+void TestTokenRepair::repairs()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(RepairTokens(text).text, expected);
+    // A second pass finds nothing left to do.
+    QCOMPARE(RepairTokens(expected).text, expected);
+}
+
+void TestTokenRepair::correctTextStays_data()
+{
+    QTest::addColumn<QString>("text");
+    const auto row = [](const char* name, const char* text) {
+        QTest::newRow(name) << QString::fromUtf8(text);
+    };
+    row("end of a sentence", "It ends. The next one starts.");
+    row("address ends a sentence", "Visit https://example.org. The page is new.");
+    row("address ends a sentence, lowercase word after it", "Ver www.example.es. se abre sola");
+    row("scheme name in prose", "Use https: it is safer.");
+    row("bare scheme in prose", "The prefix https:// is added");
+    row("two paths", "cp /etc/hosts /tmp/ && mv /tmp/ /var/tmp/");
+    row("and/or after a path", "See https://example.org/docs/ and/or the FAQ");
+    row("a path, then a word", "Files go to /tmp/ and stay there");
+    row("handles and a lone at sign", "Thanks @anna, meet me @ 5");
+    row("dot files and packages", "Open the .config folder and install the .deb package");
+    row("abbreviations", "e.g. the i.e. rule, etc. in use");
+    row("comma after an address", "Mail anna@example.org, then call");
+    row("commas between names", "example.com,example.org");
+    row("comma in the path of an address", "https://example.com/a,b?x=1,2");
+    row("blanks of columns", "Name    Date  Amount");
+    row("names mixing letters and digits",
+        "MP3 B2B IPv4 H2O COVID-19 S3 O2 I2C SO2 CO2 B12 B1 A4 3D 4K 5G 1B 3S 10B");
+    row("identifiers", "utf8 x86_64 sha256 sha1 h1 b2b 2fa 3rd 1st l10n i18n v1beta k8s md5");
+    row("more identifiers", "ext4 python3 log4j a11y gen1 web0 Win10 1080p mp4");
+    row("letters only", "Ol Olga IO I/O lOl OK SOS BIOS Oxford OxO Ill");
+    row("Roman numerals and road names", "Henry VIII, I-95, Part II, O-1, B-52");
+    row("names with a number", "ISO-8859-1 BIOS-2024 SOS-112 -O2 GPT-4o Q1");
+    row("numbers", "1,234.56 -45.90 2026-12-31 14:05 +49 30 1234567 v2.0.1 12,000.00 149,90");
+    row("units", "1.5l 10ms 4x 60fps 2 GB 12px");
+    row("hex values", "0xDEADBEEF 0xc0de deadbeef #c0ffee #1O");
+    row("words of hex letters and digits", "cool2000 code1010 FOOD2024 cafe2024");
+    row("addresses", "anna.berg@example.org https://example.com/a/b?id=7 mail.example.org");
+    row("user names with digits", "john1doe@example.com user0x@example.org");
+    row("key names", "Ctrl+Shift+S Alt+F4 F1 F10");
+    row("other scripts", "Сборка: 3 ошибки, Wi-Fi и HTTPS");
+    row("ellipsis", "Wait... 3.5 times");
+}
+
+void TestTokenRepair::correctTextStays()
+{
+    QFETCH(QString, text);
+    QCOMPARE(RepairTokens(text).text, text);
+}
+
+void TestTokenRepair::rulesLeftOut_data()
+{
+    QTest::addColumn<int>("rules");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    const auto row = [](const char* name, TokenRules rules, const char* text,
+                        const char* expected) {
+        QTest::newRow(name) << int(rules) << QString::fromUtf8(text) << QString::fromUtf8(expected);
+    };
+    const char* mixed = "https: //examp1e,org/v2.l.3 and fi1e 2O24";
+    row("none", ETokenRule::None, mixed, mixed);
+    row("blanks only", ETokenRule::JoinBlanks, mixed, "https://examp1e,org/v2.l.3 and fi1e 2O24");
+    row("all but blanks", TokenRules(ETokenRule::All) & ~TokenRules(ETokenRule::JoinBlanks), mixed,
+        "https: //example,org/v2.1.3 and file 2024");
+    row("address dots only", ETokenRule::AddressDots, "anna@example,org v2.l.3",
+        "anna@example.org v2.l.3");
+    row("digits only", ETokenRule::Digits, mixed, "https: //examp1e,org/v2.1.3 and fi1e 2024");
+    row("letters only", ETokenRule::Letters, mixed, "https: //example,org/v2.l.3 and file 2O24");
+}
+
+void TestTokenRepair::rulesLeftOut()
+{
+    QFETCH(int, rules);
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(RepairTokens(text, TokenRules::fromInt(rules)).text, expected);
+}
+
+void TestTokenRepair::dictionaryDecidesWordEdges_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("withDictionary");
+    QTest::addColumn<QString>("expected");
+    const auto row = [](const char* text, bool dictionary, const char* expected) {
+        QTest::addRow("%s%s", text, dictionary ? " (dictionary)" : "")
+            << QString::fromUtf8(text) << dictionary << QString::fromUtf8(expected);
+    };
+    row("al1 done", true, "all done");
+    row("al1 done", false, "al1 done");
+    row("1ist", true, "list");
+    row("1nstall", true, "Install");
+    row("hell0", true, "hello");
+    row("0pen", true, "Open");
+    row("sha1 gen1 1st", true, "sha1 gen1 1st");
+    row("AL1", true, "AL1");
+}
+
+void TestTokenRepair::dictionaryDecidesWordEdges()
+{
+    QFETCH(QString, text);
+    QFETCH(bool, withDictionary);
+    QFETCH(QString, expected);
+    QCOMPARE(
+        RepairTokens(text, ETokenRule::All, withDictionary ? WordCheck(Known) : WordCheck()).text,
+        expected);
+}
+
+void TestTokenRepair::marksFollowTheirCharacters()
+{
+    const QString text = QStringLiteral("j.doe @ example.com\r\n2O24");
+    const STokenRepair repair = RepairTokens(text);
+    QCOMPARE(repair.text, QStringLiteral("j.doe@example.com\r\n2024"));
+    QCOMPARE(repair.map.size(), text.size());
+    QCOMPARE(repair.map.at(5), -1); // the blanks around "@" went
+    QCOMPARE(repair.map.at(7), -1);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qsizetype to = repair.map.at(i);
+        if (to < 0)
+            continue;
+        // Every character left sits where the map says, repaired or not.
+        QVERIFY2(repair.text.at(to) == text.at(i) || (text.at(i) == u'O' && i == 22),
+                 qPrintable(QStringLiteral("character %1").arg(i)));
+    }
+    QCOMPARE(repair.map.at(6), 5);   // "@"
+    QCOMPARE(repair.map.at(20), 18); // "\n"
+    QCOMPARE(repair.text.at(repair.map.at(22)), u'0');
+}
+
+void TestTokenRepair::referenceTextsStay()
+{
+    // The texts the accuracy benchmarks draw are correct screen text: none may change.
+    QStringList texts;
+    for (const Bench::SCase& c : Bench::MakeCases())
+        texts.append(c.strText);
+    for (const QString& scene : Bench::SceneNames())
+        texts.append(
+            Bench::MakeScene(scene, {QStringLiteral("DejaVu Sans"), 13, 1.0}).expected.join(u'\n'));
+    QFile paragraphs(QStringLiteral(QUILLION_BENCH_DIR "/fullpage/paragraphs.txt"));
+    QVERIFY(paragraphs.open(QIODevice::ReadOnly));
+    texts.append(QString::fromUtf8(paragraphs.readAll()));
+    texts.removeDuplicates();
+    QVERIFY(texts.size() > 20);
+
+    QStringList changed;
+    for (const QString& text : std::as_const(texts))
+        if (const QString repaired = RepairTokens(text).text; repaired != text)
+            changed.append(repaired);
+    QVERIFY2(changed.isEmpty(), qPrintable(changed.join(QStringLiteral("\n---\n"))));
+}
+
+QTEST_MAIN(TestTokenRepair)
+#include "tst_TokenRepair.moc"
