@@ -10,9 +10,9 @@
 //                      [--compare-languages SET SET...]
 //
 // The hard-condition cases (Conditions.cpp: code editors, JPEG, subpixel text, small text,
-// busy grounds, chat and mail, HiDPI, line-initial umlauts) are read only when --only names
-// them: "--only hard:" for all, "--only hard:code" for one group. A plain run reads the
-// paragraph cases alone, as before.
+// busy grounds, chat and mail, HiDPI, line-initial umlauts) are read only when the --only
+// text holds "hard:": "--only hard:" for all, "--only hard:code" for one group. Any other
+// run reads the cases it read before.
 //
 // --compare-languages eng eng+deu+fra: what a wider language set costs. The cases written
 // for the first set are read by the engine with each set in turn, picture by picture, so
@@ -257,7 +257,9 @@ int main(int argc, char** argv)
         cases = {c};
     }
     cases.removeIf([&](const Bench::SCase& c) {
-        if (!parser.isSet(only) && c.strName.startsWith(QLatin1String(Bench::kConditionPrefix)))
+        // Older selections ("--only rus") keep their cases: the hard ones need "hard:".
+        if (c.strName.startsWith(QLatin1String(Bench::kConditionPrefix)) &&
+            !parser.value(only).contains(QLatin1String(Bench::kConditionPrefix)))
             return true;
         if (parser.isSet(only) && !c.strName.contains(parser.value(only)))
             return true;
