@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 /// The pictures the benchmark reads: paragraphs of screen text in several languages, fonts,
 /// sizes and both themes.
 namespace Bench {
@@ -20,7 +22,15 @@ struct SCase
     Test::STextStyle style;
     /// The summary line the case counts in.
     QString strGroup;
+    /// Draws the picture when the case is not plain text in one style (widgets, photographs,
+    /// JPEG); empty for Test::RenderText(strText, style).
+    std::function<QImage()> fnPicture;
 };
+
+inline QImage Picture(const SCase& c)
+{
+    return c.fnPicture ? c.fnPicture() : Test::RenderText(c.strText, c.style);
+}
 
 inline QList<SCase> MakeCases()
 {

@@ -9,21 +9,29 @@
 //                      [--text TEXT [--font F] [--size PX] [--dark] [--lang SET]]
 //                      [--compare-languages SET SET...]
 //
+// The hard-condition cases (Conditions.cpp: code editors, JPEG, subpixel text, small text,
+// busy grounds, chat and mail, HiDPI, line-initial umlauts) are read only when the --only
+// text holds "hard:": "--only hard:" for all, "--only hard:code" for one group. Any other
+// run reads the cases it read before.
+//
 // --compare-languages eng eng+deu+fra: what a wider language set costs. The cases written
 // for the first set are read by the engine with each set in turn, picture by picture, so
 // that the same load on the machine falls on every set; the command-line program is not run.
 
 #include "BenchCase.h"
+#include "Conditions.h"
 #include "common/DoubtfulWords.h"
 #include "common/Reading.h"
 #include "engine/TesseractEngine.h"
 #include "recognition/Adapter.h"
 #include "recognition/Exceptions.h"
 
+#include <QApplication>
 #include <QCommandLineParser>
 #include <QDir>
 #include <QFile>
-#include <QGuiApplication>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
 #include <QTextStream>
 
@@ -145,7 +153,10 @@ struct SSetSummary
 int main(int argc, char** argv)
 {
     Bench::PrepareProcess(argv);
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
+    // The hard-condition cases paint real widgets; plain text pictures do not depend on this.
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    QApplication::setPalette(QApplication::style()->standardPalette());
 
     QCommandLineParser parser;
     parser.addHelpOption();
@@ -191,12 +202,20 @@ int main(int argc, char** argv)
         QStringLiteral("Read the cases of this language set with it and with the sets that "
                        "follow (engine only)."),
         QStringLiteral("set"));
+    QCommandLineOption renderSubpixel(QLatin1String(Bench::kRenderSubpixelOption),
+                                      QStringLiteral("Draw the subpixel pictures into this folder "
+                                                     "(run by the benchmark itself)."),
+                                      QStringLiteral("dir"));
+    renderSubpixel.setFlags(QCommandLineOption::HiddenFromHelp);
     parser.addOptions({noInvert, scale, fixedScale, padding, variable, noCli, only, showErrors,
-                       keep, text, font, size, dark, languageSet, compareLanguages});
+                       keep, text, font, size, dark, languageSet, compareLanguages,
+                       renderSubpixel});
     parser.addPositionalArgument(QStringLiteral("set"),
                                  QStringLiteral("Further sets for --compare-languages."),
                                  QStringLiteral("[set...]"));
     parser.process(app);
+    if (parser.isSet(renderSubpixel))
+        return Bench::RenderSubpixelPictures(parser.value(renderSubpixel));
 
     // Either "--compare-languages eng eng+deu+fra" or "--compare-languages eng,eng+deu+fra".
     QStringList compareSets;
@@ -222,7 +241,7 @@ int main(int argc, char** argv)
                          assignment.section(u'=', 1).toUtf8());
 
     QTextStream out(stdout);
-    QList<Bench::SCase> cases = Bench::MakeCases();
+    QList<Bench::SCase> cases = Bench::MakeCases() + Bench::MakeConditionCases();
     if (parser.isSet(text)) {
         Bench::SCase c;
         c.strText = parser.value(text).replace(QStringLiteral("\\n"), QStringLiteral("\n"));
@@ -238,6 +257,10 @@ int main(int argc, char** argv)
         cases = {c};
     }
     cases.removeIf([&](const Bench::SCase& c) {
+        // Older selections ("--only rus") keep their cases: the hard ones need "hard:".
+        if (c.strName.startsWith(QLatin1String(Bench::kConditionPrefix)) &&
+            !parser.value(only).contains(QLatin1String(Bench::kConditionPrefix)))
+            return true;
         if (parser.isSet(only) && !c.strName.contains(parser.value(only)))
             return true;
         return comparing && !parser.isSet(text) && c.strLanguages != compareSets.first();
@@ -293,6 +316,8 @@ int main(int argc, char** argv)
     }
     for (const QString& line : shortfalls)
         out << "Font warning: " << line << "\n";
+    for (const QString& line : Bench::PrepareConditionPictures(cases))
+        out << line << "\n";
     out << "\n";
 
     QTemporaryDir temporary;
@@ -324,7 +349,7 @@ int main(int argc, char** argv)
         for (const Bench::SCase& c : cases) {
             const QString path = QStringLiteral("%1/case%2.tif").arg(folder).arg(count);
             QFile(path).open(QIODevice::WriteOnly);
-            const QImage picture = Test::RenderText(c.strText, c.style);
+            const QImage picture = Bench::Picture(c);
             SaveBitmapAsTiff(picture, path);
             int dpi = 0;
             Ocr::CImagePreparation(preparation)
@@ -397,7 +422,7 @@ int main(int argc, char** argv)
     for (const Bench::SCase& c : cases) {
         const QString path = QStringLiteral("%1/case%2.tif").arg(folder).arg(count);
         QFile(path).open(QIODevice::WriteOnly);
-        const QImage picture = Test::RenderText(c.strText, c.style);
+        const QImage picture = Bench::Picture(c);
         SaveBitmapAsTiff(picture, path);
         // The magnification the engine will choose, shown from its resolution.
         int dpi = 0;
