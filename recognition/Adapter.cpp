@@ -1,6 +1,7 @@
 #include "recognition/Adapter.h"
 
 #include "recognition/Exceptions.h"
+#include "recognition/TextRanges.h"
 
 #include "res/Texts.h"
 
@@ -126,7 +127,8 @@ QString RecognizeFile(Ocr::IEngine& engine, const QString& path)
     return RecognizeFile(engine, path, nullptr);
 }
 
-QString RecognizeFile(Ocr::IEngine& engine, const QString& path, QList<Ocr::SRange>* doubtful)
+QString RecognizeFile(Ocr::IEngine& engine, const QString& path, QList<Ocr::SRange>* doubtful,
+                      TokenRules repairs)
 {
     if (doubtful)
         doubtful->clear();
@@ -152,5 +154,10 @@ QString RecognizeFile(Ocr::IEngine& engine, const QString& path, QList<Ocr::SRan
         if (doubtful)
             GetDoubtfulWords(*layout, text.size(), doubtful);
     }
-    return text;
+    if (repairs == ETokenRule::None || text.isEmpty())
+        return text;
+    STokenRepair repaired = RepairTokens(text, repairs);
+    if (doubtful)
+        *doubtful = MapRanges(*doubtful, repaired.map);
+    return std::move(repaired.text);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/OcrEngine.h"
+#include "recognition/TokenRepair.h"
 
 #include <QByteArray>
 #include <QImage>
@@ -28,4 +29,7 @@ void SaveBitmapAsTiff(const QImage& bitmap, const QString& path,
 QString RecognizeFile(Ocr::IEngine& engine, const QString& path);
 /// The same, and the words of the text the engine is unsure of, as ranges into it. Those
 /// are a help, not the result: when the engine cannot give them, the list stays empty.
-QString RecognizeFile(Ocr::IEngine& engine, const QString& path, QList<Ocr::SRange>* doubtful);
+/// Addresses, paths, numbers and codes in the text are repaired by the rules given
+/// (RepairTokens); the benchmarks leave some out to measure them.
+QString RecognizeFile(Ocr::IEngine& engine, const QString& path, QList<Ocr::SRange>* doubtful,
+                      TokenRules repairs = ETokenRule::All);

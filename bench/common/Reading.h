@@ -45,6 +45,13 @@ struct SReading
     bool bOk = false;
 };
 
+/// The repairs of read addresses and codes the engine's readings get (--no-repair: none).
+inline TokenRules& RepairRules()
+{
+    static TokenRules rules = ETokenRule::All;
+    return rules;
+}
+
 inline SReading ReadWithEngine(Ocr::IEngine& engine, const QString& path)
 {
     SReading reading;
@@ -52,7 +59,7 @@ inline SReading ReadWithEngine(Ocr::IEngine& engine, const QString& path)
     timer.start();
     const double cpuStart = ThreadCpuMs();
     try {
-        reading.strText = RecognizeFile(engine, path);
+        reading.strText = RecognizeFile(engine, path, nullptr, RepairRules());
         reading.bOk = true;
     } catch (const CEngineException& e) {
         reading.strText = QStringLiteral("<engine error %1>").arg(quint32(e.Code()), 0, 16);

@@ -5,7 +5,7 @@
 //
 //   bench_ocr_accuracy [--no-invert] [--scale X] [--fixed-scale] [--padding N] [--var
 //   name=value]...
-//                      [--no-cli] [--only TEXT] [--show-errors] [--keep DIR]
+//                      [--no-cli] [--no-repair] [--only TEXT] [--show-errors] [--keep DIR]
 //                      [--text TEXT [--font F] [--size PX] [--dark] [--lang SET]]
 //                      [--compare-languages SET SET...]
 //
@@ -174,6 +174,9 @@ int main(int argc, char** argv)
     const QCommandLineOption variable(QStringLiteral("var"),
                                       QStringLiteral("A Tesseract variable for the engine."),
                                       QStringLiteral("name=value"));
+    const QCommandLineOption noRepair(
+        QStringLiteral("no-repair"),
+        QStringLiteral("Leave the engine's readings as Tesseract gives them (no token repair)."));
     const QCommandLineOption noCli(QStringLiteral("no-cli"),
                                    QStringLiteral("Skip the command-line program."));
     const QCommandLineOption only(QStringLiteral("only"),
@@ -207,8 +210,8 @@ int main(int argc, char** argv)
                                                      "(run by the benchmark itself)."),
                                       QStringLiteral("dir"));
     renderSubpixel.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({noInvert, scale, fixedScale, padding, variable, noCli, only, showErrors,
-                       keep, text, font, size, dark, languageSet, compareLanguages,
+    parser.addOptions({noRepair, noInvert, scale, fixedScale, padding, variable, noCli, only,
+                       showErrors, keep, text, font, size, dark, languageSet, compareLanguages,
                        renderSubpixel});
     parser.addPositionalArgument(QStringLiteral("set"),
                                  QStringLiteral("Further sets for --compare-languages."),
@@ -324,6 +327,8 @@ int main(int argc, char** argv)
     const QString folder = parser.isSet(keep) ? parser.value(keep) : temporary.path();
     QDir().mkpath(folder);
     const bool runCli = !parser.isSet(noCli);
+    if (parser.isSet(noRepair))
+        Bench::RepairRules() = ETokenRule::None;
 
     // Groups are summed up in the order they first appear.
     QStringList groupOrder;

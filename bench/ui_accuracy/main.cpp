@@ -4,7 +4,7 @@
 // and prints the error rates and time of each, case by case and per scene, then how well
 // the engine's doubtful words point at its wrong words.
 //
-//   bench_ui_accuracy [--no-cli] [--only TEXT] [--all] [--show-errors] [--keep DIR]
+//   bench_ui_accuracy [--no-cli] [--no-repair] [--only TEXT] [--all] [--show-errors] [--keep DIR]
 //                     [--var name=value]... [--no-invert] [--global-ground]
 
 #include "UiScenes.h"
@@ -30,8 +30,8 @@
 #include <map>
 
 using Bench::ReadWithCli;
-using Bench::SReading;
 using Bench::ReadWithEngine;
+using Bench::SReading;
 
 namespace {
 
@@ -101,6 +101,9 @@ int main(int argc, char** argv)
 
     QCommandLineParser parser;
     parser.addHelpOption();
+    const QCommandLineOption noRepair(
+        QStringLiteral("no-repair"),
+        QStringLiteral("Leave the engine's readings as Tesseract gives them (no token repair)."));
     const QCommandLineOption noCli(QStringLiteral("no-cli"),
                                    QStringLiteral("Skip the command-line program."));
     const QCommandLineOption only(QStringLiteral("only"),
@@ -121,7 +124,8 @@ int main(int argc, char** argv)
     const QCommandLineOption globalGround(
         QStringLiteral("global-ground"),
         QStringLiteral("One grey picture, inverted as a whole, instead of local grounds."));
-    parser.addOptions({noCli, only, all, showErrors, keep, variable, noInvert, globalGround});
+    parser.addOptions(
+        {noRepair, noCli, only, all, showErrors, keep, variable, noInvert, globalGround});
     parser.process(app);
 
     Ocr::CImagePreparation::SOptions preparation;
@@ -146,6 +150,8 @@ int main(int argc, char** argv)
     const QString folder = parser.isSet(keep) ? parser.value(keep) : temporary.path();
     QDir().mkpath(folder);
     const bool runCli = !parser.isSet(noCli);
+    if (parser.isSet(noRepair))
+        Bench::RepairRules() = ETokenRule::None;
 
     out << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
                .arg(QStringLiteral("case"), -50)
