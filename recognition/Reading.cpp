@@ -11,6 +11,8 @@
 #include <QPainter>
 
 #include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 
 #include <stdlib.h>
@@ -34,8 +36,17 @@ bool IsOurPrivateFolder(const QByteArray& path)
            info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
 }
 
+/// True when path names the very file open as fd.
+bool IsSameFile(int fd, const QByteArray& path)
+{
+    struct stat open = {}, named = {};
+    return ::fstat(fd, &open) == 0 && ::lstat(path.constData(), &named) == 0 &&
+           open.st_dev == named.st_dev && open.st_ino == named.st_ino;
+}
+
 /// A new, empty file of the run's own ("SC" and six random characters, mode 0600) in the
-/// temporary folder; it goes with the guard unless Remove() took it away before.
+/// temporary folder; it goes with the guard unless Remove() took it away before. The file
+/// stays locked while it lives: another Quillion starting up clears only unlocked ones.
 class CTempFile
 {
 public:
@@ -46,21 +57,33 @@ public:
         if (folder.isEmpty())
             throw CPlatformException(Res::LoadString(Res::IDS_TEMP_FOLDER_FAILED)
                                          .arg(QDir::toNativeSeparators(TempParent()), reason));
-        QByteArray pattern = QFile::encodeName(folder + QStringLiteral("/SCXXXXXX"));
-        const int fd = ::mkstemp(pattern.data());
-        if (fd < 0) {
-            const QString error = qt_error_string(errno);
-            throw CPlatformException(Res::LoadString(Res::IDS_TEMP_FOLDER_FAILED)
-                                         .arg(QDir::toNativeSeparators(folder), error));
+        // A start-up may clear the file between its making and its lock; then another.
+        for (int attempt = 0; attempt < 3 && m_fd < 0; ++attempt) {
+            QByteArray pattern = QFile::encodeName(folder + QStringLiteral("/SCXXXXXX"));
+            const int fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+            if (fd < 0) {
+                const QString error = qt_error_string(errno);
+                throw CPlatformException(Res::LoadString(Res::IDS_TEMP_FOLDER_FAILED)
+                                             .arg(QDir::toNativeSeparators(folder), error));
+            }
+            if (::flock(fd, LOCK_EX) == 0 && IsSameFile(fd, pattern)) {
+                m_fd = fd;
+                m_baPath = pattern;
+            } else {
+                ::close(fd);
+            }
         }
-        ::close(fd);
-        m_baPath = pattern;
-        m_strPath = QFile::decodeName(pattern);
+        if (m_fd < 0)
+            throw CPlatformException(
+                Res::LoadString(Res::IDS_TEMP_FOLDER_FAILED)
+                    .arg(QDir::toNativeSeparators(folder), qt_error_string(EBUSY)));
+        m_strPath = QFile::decodeName(m_baPath);
     }
     ~CTempFile()
     {
         if (!m_bRemoved)
             ::unlink(m_baPath.constData());
+        ::close(m_fd);
     }
     CTempFile(const CTempFile&) = delete;
     CTempFile& operator=(const CTempFile&) = delete;
@@ -78,6 +101,7 @@ public:
     }
 
 private:
+    int m_fd = -1;
     QByteArray m_baPath;
     QString m_strPath;
     bool m_bRemoved = false;
@@ -129,11 +153,19 @@ void ClearPrivateTempFolder()
     const QString folder = PrivateTempFolder();
     if (folder.isEmpty())
         return;
-    // What a killed run left behind; only our own pictures, in our own folder.
+    // What a killed run left behind; only our own pictures, in our own folder, and none that
+    // another Quillion of this user (another session) holds locked because it reads it now.
     const QStringList names =
         QDir(folder).entryList({QStringLiteral("SC??????")}, QDir::Files | QDir::Hidden);
-    for (const QString& name : names)
-        ::unlink(QFile::encodeName(folder + u'/' + name).constData());
+    for (const QString& name : names) {
+        const QByteArray path = QFile::encodeName(folder + u'/' + name);
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && IsSameFile(fd, path))
+            ::unlink(path.constData());
+        ::close(fd);
+    }
 }
 
 CReading::CReading(Ocr::IEngine& engine, QImage picture, bool wantDoubtful) : m_engine(engine)

@@ -15,6 +15,25 @@ echo theirs >"$own/notes.txt"
 convert -size 640x60 xc:white -font DejaVu-Sans -pointsize 24 -fill black \
   -annotate +10+40 "Signals end it like Esc does" text.png
 
+# A picture another Quillion of this user (another session) is reading stays locked by
+# it; a start clears only the unlocked ones.
+echo busy >"$own/SCbusy99"
+flock "$own/SCbusy99" sleep 600 </dev/null >/dev/null 2>&1 &
+holder=$!
+sleep 0.5
+write_config "[Settings]" "ShowDialog=0" "ShowWelcome=0"
+start_quillion
+wait_window Quillion 10 >/dev/null || fail "no main window"
+[ -e "$own/SCbusy99" ] || fail "a picture that another Quillion reads went at the start"
+[ ! -e "$own/SCabc123" ] || fail "the leftover of a killed run is still there"
+pkill -P "$holder" sleep
+wait "$holder" 2>/dev/null
+rm -f "$own/SCbusy99"
+kill -TERM "$QPID"
+wait_exit "$QPID" 10
+echo left >"$own/SCabc123"
+pass "a start clears what a killed run left, not what another Quillion reads"
+
 for signal in TERM INT; do
   write_config "[Settings]" "ShowDialog=0" "ShowWelcome=0" "[WindowPos]" "X=140" "Y=120"
   start_quillion
