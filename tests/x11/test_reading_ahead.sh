@@ -43,9 +43,6 @@ wait_clipboard_change() {
   return 1
 }
 
-# clipboard_has_line <text>: the clipboard holds a line that is the text.
-clipboard_has_line() { clipboard_text | sed 's/[[:space:]]*$//' | grep -qxF "$1"; }
-
 # wait_button <word> [seconds]: waits until the dialog's button shows the word.
 wait_button() {
   local end=$((SECONDS + ${2:-30}))
@@ -54,6 +51,17 @@ wait_button() {
     sleep 0.3
   done
   return 1
+}
+
+# expect_silence <way> <text>: fails when the clipboard no longer holds the text or a window
+# of Quillion's other than the dialog shows (a message, a hint).
+expect_silence() {
+  local box
+  [ "$(clipboard_text)" = "$2" ] ||
+    fail "$1: the cancelled run changed the clipboard to '$(clipboard_text | head -n3)'"
+  box=$(xdotool search --onlyvisible --pid "$QPID" 2>/dev/null | grep -vx "$win" | head -n1)
+  [ -z "$box" ] ||
+    fail "$1: a window came up after the cancel: '$(read_window_text "$box" | tr '\n' ' ')'"
 }
 
 # The two lines far enough apart that a selection can hold the first one alone.
@@ -93,25 +101,20 @@ select_lines() {
   fi
 }
 
-# name | rest at | release at | lines the clipboard must hold | a line it must not hold
+# name | rest at | release at | the lines the clipboard must hold, and nothing else
 cases=(
-  "grown after the rest|$one|$both|$first;$second|"
-  "shrunk after the rest|$both|$one|$first|$second"
-  "released where it rested|$both|$both|$first;$second|"
+  "grown after the rest|$one|$both|$first;$second"
+  "shrunk after the rest|$both|$one|$first"
+  "released where it rested|$both|$both|$first;$second"
 )
 for entry in "${cases[@]}"; do
-  IFS='|' read -r name rest release wanted unwanted <<<"$entry"
+  IFS='|' read -r name rest release wanted <<<"$entry"
   offer_text "before: $name"
   select_lines "$rest" "$release"
   wait_clipboard_change "before: $name" ||
     fail "$name: nothing was delivered (clipboard holds '$(clipboard_text)')"
-  IFS=';' read -ra lines <<<"$wanted"
-  for line in "${lines[@]}"; do
-    clipboard_has_line "$line" || fail "$name: '$line' missing, clipboard holds '$(clipboard_text)'"
-  done
-  if [ -n "$unwanted" ] && clipboard_text | grep -qF "$unwanted"; then
-    fail "$name: '$unwanted' was delivered, clipboard holds '$(clipboard_text)'"
-  fi
+  got=$(clipboard_text | sed 's/[[:space:]]*$//' | grep -v '^$' | paste -sd ';')
+  [ "$got" = "$wanted" ] || fail "$name: clipboard holds '$got' instead of '$wanted'"
   wait_window Quillion 5 >/dev/null || fail "$name: the dialog did not come back"
   pass "a selection $name delivers the text of the released rectangle"
 done
@@ -164,14 +167,21 @@ for way in Esc button; do
     ;;
   esac
   cancelled=$SECONDS
-  # The button gets its text back once the run has ended, after any delivery.
-  wait_button Region 120 || fail "$way: the run did not end (clipboard holds '$(clipboard_text)')"
+  # The button gets its text back once the run has ended, after any delivery or message;
+  # until then and a while after, the clipboard stays and no other window shows.
+  end=$((SECONDS + 120))
+  while :; do
+    expect_silence "$way" "$known"
+    read_window_text "$win" | grep -qi Region && break
+    [ $SECONDS -le $end ] || fail "$way: the run did not end"
+    sleep 0.3
+  done
   took=$((SECONDS - cancelled))
-  sleep 2
-  [ "$(clipboard_text)" = "$known" ] ||
-    fail "$way: the cancelled run changed the clipboard to '$(clipboard_text | head -n3)'"
-  box=$(wait_other_window "$QPID" "$win" 3) &&
-    fail "$way: a window came up after the cancel: '$(read_window_text "$box" | tr '\n' ' ')'"
+  end=$((SECONDS + 5))
+  while [ $SECONDS -le $end ]; do
+    expect_silence "$way" "$known"
+    sleep 0.2
+  done
   pass "a run cancelled with $way ends within $took s, delivers and says nothing"
 
   # The dialog takes the next scan as ever.
