@@ -161,7 +161,7 @@ private:
     Vob::CProfile* m_pProfile = nullptr;
     Ocr::IEngine* m_pEngine = nullptr;
 
-    QIcon m_hIcon;
+    QIcon m_icon;
     CBalloonTip* m_wndToolTip = nullptr;
     CMenuButton* m_btnSource = nullptr;
     QMenu m_menuSource;
