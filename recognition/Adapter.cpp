@@ -63,21 +63,21 @@ void GetDoubtfulWords(Ocr::ILayout& layout, qsizetype length, QList<Ocr::SRange>
 
 } // namespace
 
-int GetTiffEncoderClsid(QByteArray* clsid, const QList<QByteArray>& mimeTypes)
+int FindTiffWriter(QByteArray* mimeType, const QList<QByteArray>& mimeTypes)
 {
     for (qsizetype i = 0; i < mimeTypes.size(); ++i) {
         if (mimeTypes.at(i) == QByteArrayLiteral("image/tiff")) {
-            if (clsid)
-                *clsid = mimeTypes.at(i);
+            if (mimeType)
+                *mimeType = mimeTypes.at(i);
             return int(i);
         }
     }
     return -1;
 }
 
-int GetTiffEncoderClsid(QByteArray* clsid)
+int FindTiffWriter(QByteArray* mimeType)
 {
-    return GetTiffEncoderClsid(clsid, QImageWriter::supportedMimeTypes());
+    return FindTiffWriter(mimeType, QImageWriter::supportedMimeTypes());
 }
 
 namespace {
@@ -97,8 +97,7 @@ void SaveBitmapAsTiff(const QImage& bitmap, const QString& path)
 
 void SaveBitmapAsTiff(const QImage& bitmap, const QString& path, const QList<QByteArray>& mimeTypes)
 {
-    QByteArray encoder;
-    if (GetTiffEncoderClsid(&encoder, mimeTypes) < 0 || bitmap.isNull())
+    if (FindTiffWriter(nullptr, mimeTypes) < 0 || bitmap.isNull())
         return;
     // The resolution tells the engine how large the letters are on the screen: a HiDPI
     // picture needs less magnification.

@@ -24,10 +24,6 @@
         <translation>OCR Erkennung...</translation>
     </message>
     <message>
-        <source>Failed to initialize COM!</source>
-        <translation>COM Initialisierung ist fehlgeschlagen!</translation>
-    </message>
-    <message>
         <source>Quillion requires a complete installation of the Tesseract OCR engine!
 Please install the packages tesseract-ocr-eng and tesseract-ocr-deu.</source>
         <translation>Quillion benötigt eine komplette Installation der Tesseract OCR Engine!

@@ -245,11 +245,11 @@ private slots:
     {
         QFETCH(QList<QByteArray>, mimeTypes);
         QFETCH(int, index);
-        QByteArray clsid("untouched");
+        QByteArray mimeType("untouched");
 
-        QCOMPARE(GetTiffEncoderClsid(&clsid, mimeTypes), index);
+        QCOMPARE(FindTiffWriter(&mimeType, mimeTypes), index);
 
-        QCOMPARE(clsid, index < 0 ? QByteArray("untouched") : QByteArray("image/tiff"));
+        QCOMPARE(mimeType, index < 0 ? QByteArray("untouched") : QByteArray("image/tiff"));
     }
 
     void savedTiffKeepsPixelsAndCarriesPixelRatioAsResolution_data()
