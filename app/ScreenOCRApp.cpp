@@ -203,8 +203,7 @@ bool CScreenOCRApp::InitInstance()
         m_installedLanguages, QLocale::system());
 
     m_pEngine = std::make_unique<Ocr::CTesseractEngine>(Ocr::LanguageData::Join(languages.inUse));
-    if (Ocr::Failed(m_pEngine->CreateDocument(&m_spEngineDocument))) {
-        m_spEngineDocument = nullptr;
+    if (Ocr::Failed(m_pEngine->CreateDocument(m_spEngineDocument.Out()))) {
         // Where the data was looked for, TESSDATA_PREFIX included, tells what to fix.
         const QString folder = m_strLanguageFolder.isEmpty()
                                    ? Res::LoadString(Res::IDS_NO_LANGUAGE_FOLDER)
@@ -364,11 +363,7 @@ int CScreenOCRApp::ExitInstance()
     m_pServer.reset();
     // Without a clipboard manager X11 would drop the last recognised text with this process.
     CClipboardKeeper().KeepAfterExit();
-    if (m_spEngineDocument) {
-        Ocr::IDocument* document = m_spEngineDocument;
-        m_spEngineDocument = nullptr;
-        document->Release();
-    }
+    m_spEngineDocument.Reset();
     return m_nExitCode;
 }
 

@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "control/ScreenOCRDlg.h"
 #include "engine/LanguageData.h"
+#include "engine/Ref.h"
 #include "res/Texts.h"
 #include "vob/CommandMessage.h"
 
@@ -64,7 +65,7 @@ private:
     Res::Language m_language;
     CScreenOCRDlg m_dlg;
     std::unique_ptr<Ocr::CTesseractEngine> m_pEngine;
-    Ocr::IDocument* m_spEngineDocument = nullptr;
+    Ocr::Ref<Ocr::IDocument> m_spEngineDocument;
     std::unique_ptr<Vob::CProfile> m_pProfile;
     std::unique_ptr<Vob::CCommandServer> m_pServer;
     /// The later start that waits for the text of the running scan.

@@ -1,5 +1,6 @@
 #include "recognition/Adapter.h"
 
+#include "engine/Ref.h"
 #include "recognition/Exceptions.h"
 #include "recognition/TextRanges.h"
 
@@ -17,28 +18,6 @@ namespace {
 
 constexpr double kScreenDpi = 96.0;
 constexpr double kInchesPerMeter = 0.0254;
-
-/// Holds one engine object and releases it once when it goes out of scope. Declared in the
-/// order of acquisition, the holders release in the reverse order on every path.
-template <class T> class CReleaseOnExit
-{
-public:
-    CReleaseOnExit() = default;
-    ~CReleaseOnExit()
-    {
-        if (m_p)
-            m_p->Release();
-    }
-    CReleaseOnExit(const CReleaseOnExit&) = delete;
-    CReleaseOnExit& operator=(const CReleaseOnExit&) = delete;
-
-    T** operator&() { return &m_p; }
-    T* operator->() const { return m_p; }
-    T& operator*() const { return *m_p; }
-
-private:
-    T* m_p = nullptr;
-};
 
 void ThrowIfFailed(Ocr::HRESULT hr)
 {
@@ -131,18 +110,18 @@ QString RecognizeFile(Ocr::IEngine& engine, const QString& path, QList<Ocr::SRan
 {
     if (doubtful)
         doubtful->clear();
-    CReleaseOnExit<Ocr::IDocument> document;
-    ThrowIfFailed(engine.CreateDocument(&document));
+    Ocr::Ref<Ocr::IDocument> document;
+    ThrowIfFailed(engine.CreateDocument(document.Out()));
     ThrowIfFailed(document->Create(path));
-    CReleaseOnExit<Ocr::IImages> images;
-    ThrowIfFailed(document->get_Images(&images));
-    CReleaseOnExit<Ocr::IImage> image;
-    ThrowIfFailed(images->get_Item(0, &image));
+    Ocr::Ref<Ocr::IImages> images;
+    ThrowIfFailed(document->get_Images(images.Out()));
+    Ocr::Ref<Ocr::IImage> image;
+    ThrowIfFailed(images->get_Item(0, image.Out()));
     // Whatever the engine reports here, the run shows its one "could not read" message.
     if (Ocr::Failed(image->OCR(Ocr::kLanguageSystemDefault, false, false)))
         throw CEngineException(Ocr::E_FAIL);
-    CReleaseOnExit<Ocr::ILayout> layout;
-    ThrowIfFailed(image->get_Layout(&layout));
+    Ocr::Ref<Ocr::ILayout> layout;
+    ThrowIfFailed(image->get_Layout(layout.Out()));
     std::int32_t count = 0;
     ThrowIfFailed(layout->get_NumChars(&count));
     QString text;
