@@ -3,11 +3,11 @@
 #include "engine/LanguageData.h"
 #include "engine/TesseractEngine.h"
 #include "recognition/ClipboardKeeper.h"
-#include "recognition/Reading.h"
 #include "vob/CommandChannel.h"
 #include "vob/MessageBox.h"
 #include "vob/Profile.h"
 #include "vob/SingleInstance.h"
+#include "vob/TempFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -179,7 +179,7 @@ bool CScreenOCRApp::InitInstance()
     // Pictures a killed run left in our temporary folder; another running Quillion would
     // have taken the start above.
     if (state == Vob::CSingleInstance::EState::First)
-        ClearPrivateTempFolder();
+        Vob::ClearPrivateTempFolder();
     // A command that cannot run says so in its exit code.
     m_nExitCode = m_command.print ? EXIT_NO_TEXT : EXIT_DELIVERED;
     // At once, so that later starts find us even while a start-up message is shown.

@@ -67,6 +67,28 @@ QString WriteFailed(const QString& path, const QString& reason)
         .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()), reason);
 }
 
+/// Writes the picture as TIFF into the open file; path names the file in messages.
+void WriteTiff(const QImage& bitmap, QFile& file, const QString& path)
+{
+    // The resolution tells the engine how large the letters are on the screen: a HiDPI
+    // picture needs less magnification.
+    QImage image = bitmap;
+    const double dpr = bitmap.devicePixelRatio() > 0 ? bitmap.devicePixelRatio() : 1.0;
+    const int dotsPerMeter = int(std::lround(kScreenDpi * dpr / kInchesPerMeter));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    // The temporary file has no extension, so the format is named. A full disk or a short
+    // write must say so: the engine would blame the picture.
+    QImageWriter writer(&file, QByteArrayLiteral("tiff"));
+    const bool written = writer.write(image);
+    const bool flushed = file.flush();
+    if (!written || !flushed || file.error() != QFileDevice::NoError) {
+        const QString reason =
+            file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
+        throw CPlatformException(WriteFailed(path, reason));
+    }
+}
+
 } // namespace
 
 void SaveBitmapAsTiff(const QImage& bitmap, const QString& path)
@@ -78,26 +100,21 @@ void SaveBitmapAsTiff(const QImage& bitmap, const QString& path, const QList<QBy
 {
     if (FindTiffWriter(nullptr, mimeTypes) < 0 || bitmap.isNull())
         return;
-    // The resolution tells the engine how large the letters are on the screen: a HiDPI
-    // picture needs less magnification.
-    QImage image = bitmap;
-    const double dpr = bitmap.devicePixelRatio() > 0 ? bitmap.devicePixelRatio() : 1.0;
-    const int dotsPerMeter = int(std::lround(kScreenDpi * dpr / kInchesPerMeter));
-    image.setDotsPerMeterX(dotsPerMeter);
-    image.setDotsPerMeterY(dotsPerMeter);
-    // The temporary file has no extension, so the format is named. A full disk or a short
-    // write must say so: the engine would blame the picture.
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw CPlatformException(WriteFailed(path, file.errorString()));
-    QImageWriter writer(&file, QByteArrayLiteral("tiff"));
-    const bool written = writer.write(image);
-    const bool flushed = file.flush();
-    if (!written || !flushed || file.error() != QFileDevice::NoError) {
-        const QString reason =
-            file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
-        throw CPlatformException(WriteFailed(path, reason));
-    }
+    WriteTiff(bitmap, file, path);
+}
+
+void SaveBitmapAsTiff(const QImage& bitmap, int fd, const QString& path)
+{
+    if (FindTiffWriter(nullptr) < 0 || bitmap.isNull())
+        return;
+    // The descriptor stays open: it is its owner's, who closes it when the file goes.
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+        throw CPlatformException(WriteFailed(path, file.errorString()));
+    WriteTiff(bitmap, file, path);
 }
 
 QString RecognizeFile(Ocr::IEngine& engine, const QString& path)

@@ -22,6 +22,9 @@ int FindTiffWriter(QByteArray* mimeType);
 void SaveBitmapAsTiff(const QImage& bitmap, const QString& path);
 void SaveBitmapAsTiff(const QImage& bitmap, const QString& path,
                       const QList<QByteArray>& mimeTypes);
+/// The same through fd, a descriptor open for writing on the new, empty file at path (path
+/// only names the folder in messages); the descriptor stays open.
+void SaveBitmapAsTiff(const QImage& bitmap, int fd, const QString& path);
 
 /// The text the engine reads in the first image of the file. Throws CEngineException with
 /// the failing call's HRESULT (E_FAIL for a failed recognition) after releasing every
