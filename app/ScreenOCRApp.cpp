@@ -2,7 +2,7 @@
 
 #include "engine/LanguageData.h"
 #include "engine/TesseractEngine.h"
-#include "recognition/ClipboardKeeper.h"
+#include "platform/ClipboardKeeper.h"
 #include "vob/CommandChannel.h"
 #include "vob/MessageBox.h"
 #include "vob/Profile.h"
@@ -362,7 +362,7 @@ int CScreenOCRApp::ExitInstance()
     // Later starts from here on find nobody and wait for the next first instance.
     m_pServer.reset();
     // Without a clipboard manager X11 would drop the last recognised text with this process.
-    CClipboardKeeper().KeepAfterExit();
+    Platform::CClipboardKeeper().KeepAfterExit();
     m_spEngineDocument.Reset();
     return m_nExitCode;
 }
