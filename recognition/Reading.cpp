@@ -88,7 +88,8 @@ void CReading::Run(const QImage& picture, bool wantDoubtful)
                 throw;
         }
         if (!file.Remove(&reason))
-            throw CPlatformException(QStringLiteral("%1\n%2").arg(file.Path(), reason));
+            throw CPlatformException(Res::LoadString(Res::IDS_TEMP_REMOVE_FAILED)
+                                         .arg(QDir::toNativeSeparators(file.Path()), reason));
     } catch (...) {
         m_error = std::current_exception();
     }

@@ -95,6 +95,7 @@ constexpr std::array kStrings{
               "for good.")},
     Entry{IDS_PORTAL_UNREADABLE,
           QT_TRANSLATE_NOOP("StringTable", "The picture of the screen could not be read:\n%1")},
+    Entry{IDS_PORTAL_NOT_A_PICTURE, QT_TRANSLATE_NOOP("StringTable", "The file holds no picture.")},
     Entry{IDS_READING_LANGUAGE, QT_TRANSLATE_NOOP("StringTable", "Reading &Language")},
     Entry{IDS_INSTALLED_LANGUAGES, QT_TRANSLATE_NOOP("StringTable", "&Installed languages...")},
     Entry{IDS_LANGUAGES_EXPLAINED,
@@ -130,6 +131,11 @@ constexpr std::array kStrings{
     Entry{IDS_SETTINGS_NOT_STORED,
           QT_TRANSLATE_NOOP("StringTable", "The setting could not be saved: the file %1 cannot be "
                                            "written. It applies until Quillion ends.")},
+    Entry{IDS_OUT_OF_MEMORY, QT_TRANSLATE_NOOP("StringTable", "Out of memory.")},
+    Entry{IDS_CLIPBOARD_REFUSED,
+          QT_TRANSLATE_NOOP("StringTable", "The text could not be put on the clipboard.")},
+    Entry{IDS_TEMP_REMOVE_FAILED,
+          QT_TRANSLATE_NOOP("StringTable", "The temporary file could not be removed\n%1\n%2")},
     Entry{IDS_CMD_EXIT_CODES,
           QT_TRANSLATE_NOOP("StringTable", "Exit status with --print: 0 when text was delivered, 1 "
                                            "when none was found or the selection was cancelled, 2 "
