@@ -40,6 +40,7 @@ public:
     int ExitInstance();
     /// InitInstance, the event loop while the dialog lives, ExitInstance.
     int Run();
+    CScreenOCRDlg& Dialog() { return m_dlg; }
 
     /// The start hint for stored languages whose data has gone.
     static QString MissingLanguagesHint(const Ocr::LanguageData::SResolved& languages);
