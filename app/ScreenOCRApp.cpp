@@ -2,12 +2,12 @@
 
 #include "engine/LanguageData.h"
 #include "engine/TesseractEngine.h"
-#include "recognition/ClipboardKeeper.h"
-#include "recognition/Reading.h"
+#include "platform/ClipboardKeeper.h"
 #include "vob/CommandChannel.h"
 #include "vob/MessageBox.h"
 #include "vob/Profile.h"
 #include "vob/SingleInstance.h"
+#include "vob/TempFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -179,7 +179,7 @@ bool CScreenOCRApp::InitInstance()
     // Pictures a killed run left in our temporary folder; another running Quillion would
     // have taken the start above.
     if (state == Vob::CSingleInstance::EState::First)
-        ClearPrivateTempFolder();
+        Vob::ClearPrivateTempFolder();
     // A command that cannot run says so in its exit code.
     m_nExitCode = m_command.print ? EXIT_NO_TEXT : EXIT_DELIVERED;
     // At once, so that later starts find us even while a start-up message is shown.
@@ -203,8 +203,7 @@ bool CScreenOCRApp::InitInstance()
         m_installedLanguages, QLocale::system());
 
     m_pEngine = std::make_unique<Ocr::CTesseractEngine>(Ocr::LanguageData::Join(languages.inUse));
-    if (Ocr::Failed(m_pEngine->CreateDocument(&m_spEngineDocument))) {
-        m_spEngineDocument = nullptr;
+    if (Ocr::Failed(m_pEngine->CreateDocument(m_spEngineDocument.Out()))) {
         // Where the data was looked for, TESSDATA_PREFIX included, tells what to fix.
         const QString folder = m_strLanguageFolder.isEmpty()
                                    ? Res::LoadString(Res::IDS_NO_LANGUAGE_FOLDER)
@@ -363,12 +362,8 @@ int CScreenOCRApp::ExitInstance()
     // Later starts from here on find nobody and wait for the next first instance.
     m_pServer.reset();
     // Without a clipboard manager X11 would drop the last recognised text with this process.
-    CClipboardKeeper().KeepAfterExit();
-    if (m_spEngineDocument) {
-        Ocr::IDocument* document = m_spEngineDocument;
-        m_spEngineDocument = nullptr;
-        document->Release();
-    }
+    Platform::CClipboardKeeper().KeepAfterExit();
+    m_spEngineDocument.Reset();
     return m_nExitCode;
 }
 

@@ -3,6 +3,7 @@
 #include "app/CommandLine.h"
 #include "control/ScreenOCRDlg.h"
 #include "engine/LanguageData.h"
+#include "engine/Ref.h"
 #include "res/Texts.h"
 #include "vob/CommandMessage.h"
 
@@ -39,6 +40,7 @@ public:
     int ExitInstance();
     /// InitInstance, the event loop while the dialog lives, ExitInstance.
     int Run();
+    CScreenOCRDlg& Dialog() { return m_dlg; }
 
     /// The start hint for stored languages whose data has gone.
     static QString MissingLanguagesHint(const Ocr::LanguageData::SResolved& languages);
@@ -64,7 +66,7 @@ private:
     Res::Language m_language;
     CScreenOCRDlg m_dlg;
     std::unique_ptr<Ocr::CTesseractEngine> m_pEngine;
-    Ocr::IDocument* m_spEngineDocument = nullptr;
+    Ocr::Ref<Ocr::IDocument> m_spEngineDocument;
     std::unique_ptr<Vob::CProfile> m_pProfile;
     std::unique_ptr<Vob::CCommandServer> m_pServer;
     /// The later start that waits for the text of the running scan.

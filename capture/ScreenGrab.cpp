@@ -1,6 +1,6 @@
 #include "capture/ScreenGrab.h"
 
-#include "capture/ScreenMapping.h"
+#include "platform/Screens.h"
 
 #include <QScreen>
 
@@ -8,7 +8,7 @@ namespace Capture {
 
 QImage TakeScreenSnapshot(const QRect& workArea, Platform::SGrabError* error)
 {
-    QScreen* screen = CScreenMapping::ScreenOf(workArea);
+    QScreen* screen = Platform::ScreenNearest(workArea);
     if (!screen || workArea.isEmpty())
         return {};
     return Platform::Desktop().GrabScreen(*screen, workArea, error);

@@ -1,10 +1,8 @@
 #include "capture/ScreenMapping.h"
 
-#include <QGuiApplication>
-#include <QScreen>
+#include "platform/Screens.h"
 
-#include <algorithm>
-#include <limits>
+#include <QScreen>
 
 namespace Capture {
 
@@ -13,29 +11,9 @@ CScreenMapping::CScreenMapping(const QPoint& screenOrigin, qreal ratio)
 {
 }
 
-QScreen* CScreenMapping::ScreenOf(const QRect& logicalArea)
-{
-    const QPoint centre = logicalArea.center();
-    if (QScreen* screen = QGuiApplication::screenAt(centre))
-        return screen;
-    QScreen* nearest = QGuiApplication::primaryScreen();
-    qint64 best = std::numeric_limits<qint64>::max();
-    const auto screens = QGuiApplication::screens();
-    for (QScreen* screen : screens) {
-        const QRect g = screen->geometry();
-        const qint64 dx = std::max({0, g.left() - centre.x(), centre.x() - g.right()});
-        const qint64 dy = std::max({0, g.top() - centre.y(), centre.y() - g.bottom()});
-        if (dx * dx + dy * dy < best) {
-            best = dx * dx + dy * dy;
-            nearest = screen;
-        }
-    }
-    return nearest;
-}
-
 CScreenMapping CScreenMapping::ForArea(const QRect& logicalArea)
 {
-    const QScreen* screen = ScreenOf(logicalArea);
+    const QScreen* screen = Platform::ScreenNearest(logicalArea);
     if (!screen)
         return {};
     return CScreenMapping(screen->geometry().topLeft(), screen->devicePixelRatio());

@@ -4,8 +4,6 @@
 #include <QRect>
 #include <QRectF>
 
-class QScreen;
-
 namespace Capture {
 
 /// Qt's logical pixels to physical pixels on one screen. Qt keeps a screen's origin
@@ -19,8 +17,6 @@ public:
 
     /// The mapping of the screen that holds the (logical) area; 1:1 when there is none.
     static CScreenMapping ForArea(const QRect& logicalArea);
-    /// The screen that holds the area's centre, else the one nearest to it.
-    static QScreen* ScreenOf(const QRect& logicalArea);
 
     qreal Ratio() const { return m_dRatio; }
 

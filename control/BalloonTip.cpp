@@ -1,6 +1,6 @@
 #include "control/BalloonTip.h"
 
-#include "control/WorkArea.h"
+#include "platform/Screens.h"
 
 #include <QFontMetrics>
 #include <QPainter>
@@ -87,7 +87,7 @@ void CBalloonTip::Relayout()
     const int boxHeight = text.height() + 2 * kPadding;
     const int height = boxHeight + kStemHeight;
 
-    QScreen* screen = ScreenNearest(QRect(m_ptStem, QSize(1, 1)));
+    QScreen* screen = Platform::ScreenNearest(QRect(m_ptStem, QSize(1, 1)));
     const QRect bounds = screen ? screen->geometry() : QRect(m_ptStem, QSize(boxWidth, height));
 
     // The box hangs to the right of the stem, moved left where it would leave the screen.

@@ -23,20 +23,20 @@ CMenuButton::~CMenuButton() = default;
 
 void CMenuButton::SetMenu(QMenu* menu)
 {
-    m_hMenu = menu;
+    m_pMenu = menu;
     // Only draws the strip; opening the menu stays with OnShowMenu.
     setMenu(menu);
 }
 
 void CMenuButton::OnShowMenu()
 {
-    if (!m_hMenu || m_bMenuIsOpen)
+    if (!m_pMenu || m_bMenuIsOpen)
         return;
 
     // Asked afresh at every opening: the clipboard may have changed while the dialog idled.
     const QMimeData* mime = QGuiApplication::clipboard()->mimeData();
     const bool hasImage = mime && mime->hasImage();
-    const auto actions = m_hMenu->actions();
+    const auto actions = m_pMenu->actions();
     for (QAction* action : actions) {
         if (action->data().toInt() == Res::ID_SOURCE_CLIPBOARD)
             action->setEnabled(hasImage);
@@ -44,7 +44,7 @@ void CMenuButton::OnShowMenu()
 
     m_bMenuIsOpen = true;
     setDown(true);
-    QAction* chosen = m_hMenu->exec(mapToGlobal(rect().bottomLeft()));
+    QAction* chosen = m_pMenu->exec(mapToGlobal(rect().bottomLeft()));
     setDown(false);
     m_nMenuResult = chosen ? chosen->data().toInt() : 0;
     // The menu counts as open until the chosen source has run, so a recognition started
@@ -56,7 +56,7 @@ void CMenuButton::OnShowMenu()
 
 bool CMenuButton::IsInArrowStrip(const QPoint& pos) const
 {
-    if (!m_hMenu)
+    if (!m_pMenu)
         return false;
     QStyleOptionToolButton option;
     initStyleOption(&option);

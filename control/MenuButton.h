@@ -17,7 +17,7 @@ public:
 
     /// The drop-down menu (not owned); null leaves the strip without a menu.
     void SetMenu(QMenu* menu);
-    QMenu* Menu() const { return m_hMenu; }
+    QMenu* Menu() const { return m_pMenu; }
     bool IsMenuOpen() const { return m_bMenuIsOpen; }
 
     /// Opens the menu below the button, unless it is already open or there is none.
@@ -34,6 +34,6 @@ protected:
 private:
     bool IsInArrowStrip(const QPoint& pos) const;
 
-    QMenu* m_hMenu = nullptr;
+    QMenu* m_pMenu = nullptr;
     bool m_bMenuIsOpen = false;
 };

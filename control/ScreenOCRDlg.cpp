@@ -115,11 +115,11 @@ bool CScreenOCRDlg::OnInitDialog()
     connect(menuKey, &QShortcut::activated, this,
             [this] { m_menuSystem.exec(mapToGlobal(QPoint(width() / 4, height() / 2))); });
 
-    m_hIcon = QIcon(QStringLiteral(":/icons/icons/quillion.svg"));
+    m_icon = QIcon(QStringLiteral(":/icons/icons/quillion.svg"));
     for (int size : {16, 24, 32, 48, 256})
-        m_hIcon.addFile(QStringLiteral(":/icons/icons/quillion-%1.png").arg(size),
-                        QSize(size, size));
-    setWindowIcon(m_hIcon);
+        m_icon.addFile(QStringLiteral(":/icons/icons/quillion-%1.png").arg(size),
+                       QSize(size, size));
+    setWindowIcon(m_icon);
 
     const int y = m_pProfile->GetProfileInt(kWindowPos, QStringLiteral("Y"), -1);
     const int x = m_pProfile->GetProfileInt(kWindowPos, QStringLiteral("X"), -1);

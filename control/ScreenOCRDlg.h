@@ -122,6 +122,9 @@ signals:
     /// The user changed the reading languages (already stored); empty: by the desktop's
     /// language.
     void ReadingLanguagesChosen(const QStringList& languages);
+    /// The picture cut from the screen for a selected region (or the foreground window),
+    /// just before it is read.
+    void RegionCut(const QImage& picture);
 
 protected:
     bool event(QEvent* event) override;
@@ -161,7 +164,7 @@ private:
     Vob::CProfile* m_pProfile = nullptr;
     Ocr::IEngine* m_pEngine = nullptr;
 
-    QIcon m_hIcon;
+    QIcon m_icon;
     CBalloonTip* m_wndToolTip = nullptr;
     CMenuButton* m_btnSource = nullptr;
     QMenu m_menuSource;

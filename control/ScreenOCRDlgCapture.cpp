@@ -119,11 +119,7 @@ void CScreenOCRDlg::OnCaptureRegion(std::uint32_t wParam, std::uint32_t lParam)
         FinishScan();
         return;
     }
-    // QUILLION_DEBUG_SAVE_CAPTURE=<file> keeps the cut picture as PNG, for the tests that
-    // check its pixels and size.
-    const QString debugFile = qEnvironmentVariable("QUILLION_DEBUG_SAVE_CAPTURE");
-    if (!debugFile.isEmpty())
-        cut.save(debugFile, "PNG");
+    emit RegionCut(cut);
     ScanReading(std::move(speculation), cut);
     FinishScan();
 }

@@ -52,7 +52,7 @@ private:
 void DeliverText(const QString& text)
 {
     if (!Platform::Desktop().SetClipboardText(text))
-        throw CPlatformException(QStringLiteral("The text could not be put on the clipboard."));
+        throw CPlatformException(Res::LoadString(Res::IDS_CLIPBOARD_REFUSED));
 }
 
 } // namespace
@@ -133,7 +133,7 @@ void CScreenOCRDlg::ScanReading(std::unique_ptr<CReading> started, const QImage&
     } catch (const CPlatformException& e) {
         Vob::MessageBox(this, e.Message(), QMessageBox::Warning);
     } catch (const std::bad_alloc&) {
-        Vob::MessageBox(this, QStringLiteral("Out of memory."), QMessageBox::Warning);
+        Vob::MessageBox(this, Res::LoadString(Res::IDS_OUT_OF_MEMORY), QMessageBox::Warning);
     } catch (const std::exception& e) {
         Vob::MessageBox(this, QString::fromLocal8Bit(e.what()), QMessageBox::Warning);
     }

@@ -1,8 +1,7 @@
 #include "control/WorkArea.h"
 
-#include "capture/ScreenMapping.h"
+#include "platform/Screens.h"
 
-#include <QGuiApplication>
 #include <QScreen>
 #include <QWidget>
 
@@ -43,14 +42,9 @@ bool FitRectIntoArea(QRect& rect, const QRect& area)
     return changed;
 }
 
-QScreen* ScreenNearest(const QRect& rect)
-{
-    return Capture::CScreenMapping::ScreenOf(rect);
-}
-
 QRect WorkAreaNear(const QRect& rect)
 {
-    QScreen* screen = ScreenNearest(rect);
+    QScreen* screen = Platform::ScreenNearest(rect);
     return screen ? screen->availableGeometry() : QRect();
 }
 

@@ -2,16 +2,12 @@
 
 #include <QRect>
 
-class QScreen;
 class QWidget;
 
 /// Moves and cuts rect so that it lies wholly inside area: first the size is cut to the
 /// area, then the rectangle is shifted up, down, left and right in that order.
 /// Returns true when any edge changed.
 bool FitRectIntoArea(QRect& rect, const QRect& area);
-
-/// The screen that holds the centre of rect, or else the one nearest to it.
-QScreen* ScreenNearest(const QRect& rect);
 
 /// The work area (screen without panels) of the screen nearest to rect.
 QRect WorkAreaNear(const QRect& rect);

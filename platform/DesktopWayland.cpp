@@ -1,4 +1,5 @@
 #include "platform/DesktopQt.h"
+#include "platform/Screens.h"
 #include "platform/ScreenshotPortal.h"
 
 #include <QApplication>
@@ -139,7 +140,7 @@ public:
     {
         // A position alone does not choose the output: the screen must be set as well.
         window.setGeometry(area);
-        if (QScreen* screen = QGuiApplication::screenAt(area.center()))
+        if (QScreen* screen = ScreenNearest(area))
             window.setScreen(screen);
         window.showFullScreen();
     }

@@ -1,5 +1,7 @@
 #include "platform/ScreenshotPortal.h"
 
+#include "res/Texts.h"
+
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
@@ -195,7 +197,7 @@ QImage TakePortalPicture(const QString& path, QString* error)
 
     QImage picture = regular ? QImage::fromData(bytes) : QImage();
     if (picture.isNull() && error)
-        *error = QStringLiteral("%1\n%2").arg(path, QStringLiteral("The file holds no picture."));
+        *error = QStringLiteral("%1\n%2").arg(path, Res::LoadString(Res::IDS_PORTAL_NOT_A_PICTURE));
     return picture;
 }
 

@@ -1,5 +1,6 @@
 #include "recognition/Adapter.h"
 
+#include "engine/Ref.h"
 #include "recognition/Exceptions.h"
 #include "recognition/TextRanges.h"
 
@@ -17,28 +18,6 @@ namespace {
 
 constexpr double kScreenDpi = 96.0;
 constexpr double kInchesPerMeter = 0.0254;
-
-/// Holds one engine object and releases it once when it goes out of scope. Declared in the
-/// order of acquisition, the holders release in the reverse order on every path.
-template <class T> class CReleaseOnExit
-{
-public:
-    CReleaseOnExit() = default;
-    ~CReleaseOnExit()
-    {
-        if (m_p)
-            m_p->Release();
-    }
-    CReleaseOnExit(const CReleaseOnExit&) = delete;
-    CReleaseOnExit& operator=(const CReleaseOnExit&) = delete;
-
-    T** operator&() { return &m_p; }
-    T* operator->() const { return m_p; }
-    T& operator*() const { return *m_p; }
-
-private:
-    T* m_p = nullptr;
-};
 
 void ThrowIfFailed(Ocr::HRESULT hr)
 {
@@ -63,21 +42,21 @@ void GetDoubtfulWords(Ocr::ILayout& layout, qsizetype length, QList<Ocr::SRange>
 
 } // namespace
 
-int GetTiffEncoderClsid(QByteArray* clsid, const QList<QByteArray>& mimeTypes)
+int FindTiffWriter(QByteArray* mimeType, const QList<QByteArray>& mimeTypes)
 {
     for (qsizetype i = 0; i < mimeTypes.size(); ++i) {
         if (mimeTypes.at(i) == QByteArrayLiteral("image/tiff")) {
-            if (clsid)
-                *clsid = mimeTypes.at(i);
+            if (mimeType)
+                *mimeType = mimeTypes.at(i);
             return int(i);
         }
     }
     return -1;
 }
 
-int GetTiffEncoderClsid(QByteArray* clsid)
+int FindTiffWriter(QByteArray* mimeType)
 {
-    return GetTiffEncoderClsid(clsid, QImageWriter::supportedMimeTypes());
+    return FindTiffWriter(mimeType, QImageWriter::supportedMimeTypes());
 }
 
 namespace {
@@ -86,6 +65,28 @@ QString WriteFailed(const QString& path, const QString& reason)
 {
     return Res::LoadString(Res::IDS_TEMP_WRITE_FAILED)
         .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()), reason);
+}
+
+/// Writes the picture as TIFF into the open file; path names the file in messages.
+void WriteTiff(const QImage& bitmap, QFile& file, const QString& path)
+{
+    // The resolution tells the engine how large the letters are on the screen: a HiDPI
+    // picture needs less magnification.
+    QImage image = bitmap;
+    const double dpr = bitmap.devicePixelRatio() > 0 ? bitmap.devicePixelRatio() : 1.0;
+    const int dotsPerMeter = int(std::lround(kScreenDpi * dpr / kInchesPerMeter));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    // The temporary file has no extension, so the format is named. A full disk or a short
+    // write must say so: the engine would blame the picture.
+    QImageWriter writer(&file, QByteArrayLiteral("tiff"));
+    const bool written = writer.write(image);
+    const bool flushed = file.flush();
+    if (!written || !flushed || file.error() != QFileDevice::NoError) {
+        const QString reason =
+            file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
+        throw CPlatformException(WriteFailed(path, reason));
+    }
 }
 
 } // namespace
@@ -97,29 +98,23 @@ void SaveBitmapAsTiff(const QImage& bitmap, const QString& path)
 
 void SaveBitmapAsTiff(const QImage& bitmap, const QString& path, const QList<QByteArray>& mimeTypes)
 {
-    QByteArray encoder;
-    if (GetTiffEncoderClsid(&encoder, mimeTypes) < 0 || bitmap.isNull())
+    if (FindTiffWriter(nullptr, mimeTypes) < 0 || bitmap.isNull())
         return;
-    // The resolution tells the engine how large the letters are on the screen: a HiDPI
-    // picture needs less magnification.
-    QImage image = bitmap;
-    const double dpr = bitmap.devicePixelRatio() > 0 ? bitmap.devicePixelRatio() : 1.0;
-    const int dotsPerMeter = int(std::lround(kScreenDpi * dpr / kInchesPerMeter));
-    image.setDotsPerMeterX(dotsPerMeter);
-    image.setDotsPerMeterY(dotsPerMeter);
-    // The temporary file has no extension, so the format is named. A full disk or a short
-    // write must say so: the engine would blame the picture.
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw CPlatformException(WriteFailed(path, file.errorString()));
-    QImageWriter writer(&file, QByteArrayLiteral("tiff"));
-    const bool written = writer.write(image);
-    const bool flushed = file.flush();
-    if (!written || !flushed || file.error() != QFileDevice::NoError) {
-        const QString reason =
-            file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
-        throw CPlatformException(WriteFailed(path, reason));
-    }
+    WriteTiff(bitmap, file, path);
+}
+
+void SaveBitmapAsTiff(const QImage& bitmap, int fd, const QString& path)
+{
+    if (FindTiffWriter(nullptr) < 0 || bitmap.isNull())
+        return;
+    // The descriptor stays open: it is its owner's, who closes it when the file goes.
+    QFile file;
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+        throw CPlatformException(WriteFailed(path, file.errorString()));
+    WriteTiff(bitmap, file, path);
 }
 
 QString RecognizeFile(Ocr::IEngine& engine, const QString& path)
@@ -132,18 +127,18 @@ QString RecognizeFile(Ocr::IEngine& engine, const QString& path, QList<Ocr::SRan
 {
     if (doubtful)
         doubtful->clear();
-    CReleaseOnExit<Ocr::IDocument> document;
-    ThrowIfFailed(engine.CreateDocument(&document));
+    Ocr::Ref<Ocr::IDocument> document;
+    ThrowIfFailed(engine.CreateDocument(document.Out()));
     ThrowIfFailed(document->Create(path));
-    CReleaseOnExit<Ocr::IImages> images;
-    ThrowIfFailed(document->get_Images(&images));
-    CReleaseOnExit<Ocr::IImage> image;
-    ThrowIfFailed(images->get_Item(0, &image));
+    Ocr::Ref<Ocr::IImages> images;
+    ThrowIfFailed(document->get_Images(images.Out()));
+    Ocr::Ref<Ocr::IImage> image;
+    ThrowIfFailed(images->get_Item(0, image.Out()));
     // Whatever the engine reports here, the run shows its one "could not read" message.
     if (Ocr::Failed(image->OCR(Ocr::kLanguageSystemDefault, false, false)))
         throw CEngineException(Ocr::E_FAIL);
-    CReleaseOnExit<Ocr::ILayout> layout;
-    ThrowIfFailed(image->get_Layout(&layout));
+    Ocr::Ref<Ocr::ILayout> layout;
+    ThrowIfFailed(image->get_Layout(layout.Out()));
     std::int32_t count = 0;
     ThrowIfFailed(layout->get_NumChars(&count));
     QString text;

@@ -11,10 +11,10 @@
 /// The program's contact with the image writer and the OCR engine.
 
 /// Index of the TIFF writer ("image/tiff", whole and case-sensitive) in mimeTypes, with its
-/// identifier stored in *clsid; -1 with *clsid untouched when there is none.
-int GetTiffEncoderClsid(QByteArray* clsid, const QList<QByteArray>& mimeTypes);
+/// MIME type stored in *mimeType; -1 with *mimeType untouched when there is none.
+int FindTiffWriter(QByteArray* mimeType, const QList<QByteArray>& mimeTypes);
 /// The same over the writers that this program's image system offers.
-int GetTiffEncoderClsid(QByteArray* clsid);
+int FindTiffWriter(QByteArray* mimeType);
 
 /// Writes the image as TIFF into the existing file at path. Throws CPlatformException with
 /// the folder and the system's reason when the file cannot be written whole (a full disk).
@@ -22,6 +22,9 @@ int GetTiffEncoderClsid(QByteArray* clsid);
 void SaveBitmapAsTiff(const QImage& bitmap, const QString& path);
 void SaveBitmapAsTiff(const QImage& bitmap, const QString& path,
                       const QList<QByteArray>& mimeTypes);
+/// The same through fd, a descriptor open for writing on the new, empty file at path (path
+/// only names the folder in messages); the descriptor stays open.
+void SaveBitmapAsTiff(const QImage& bitmap, int fd, const QString& path);
 
 /// The text the engine reads in the first image of the file. Throws CEngineException with
 /// the failing call's HRESULT (E_FAIL for a failed recognition) after releasing every

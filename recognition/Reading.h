@@ -12,12 +12,6 @@
 #include <exception>
 #include <thread>
 
-/// The folder of this user's temporary pictures inside the temporary folder, made 0700 when
-/// missing; empty with error when it cannot be made or is not ours alone.
-QString PrivateTempFolder(QString* error = nullptr);
-/// Removes the pictures an earlier run left there (after a kill); touches nothing else.
-void ClearPrivateTempFolder();
-
 /// One reading of a picture on a thread of its own: the codes in it, then its text through
 /// a temporary TIFF file and the engine. The thread that made it goes on meanwhile; the
 /// results are valid once Finished() has come (or IsFinished()).

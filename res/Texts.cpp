@@ -25,7 +25,6 @@ constexpr std::array kStrings{
           QT_TRANSLATE_NOOP("StringTable", "The image library could not be initialized!")},
     Entry{IDS_SHOW_DIALOG, QT_TRANSLATE_NOOP("StringTable", "&Show Dialog after Scan")},
     Entry{IDS_PROCESSING, QT_TRANSLATE_NOOP("StringTable", "Processing...")},
-    Entry{IDP_COM_FAILED, QT_TRANSLATE_NOOP("StringTable", "Failed to initialize COM!")},
     Entry{IDP_ENGINE_MISSING,
           QT_TRANSLATE_NOOP("StringTable",
                             "Quillion requires a complete installation of the Tesseract OCR "
@@ -44,70 +43,82 @@ constexpr std::array kStrings{
                             "The temporary file could not be created in the folder\n%1\n%2")},
     Entry{IDS_APP_NAME, QT_TRANSLATE_NOOP("StringTable", "Quillion")},
     Entry{IDS_CMD_DESCRIPTION,
-          QT_TRANSLATE_NOOP("StringTable", "Turns a piece of the screen into text on the clipboard. "
-                                           "With a source option the scan starts at once, in the "
-                                           "running Quillion when there is one.")},
+          QT_TRANSLATE_NOOP("StringTable",
+                            "Turns a piece of the screen into text on the clipboard. "
+                            "With a source option the scan starts at once, in the "
+                            "running Quillion when there is one.")},
     Entry{IDS_CMD_USAGE, QT_TRANSLATE_NOOP("StringTable", "Usage: %1 [options]")},
     Entry{IDS_CMD_OPTIONS, QT_TRANSLATE_NOOP("StringTable", "Options:")},
     Entry{IDS_CMD_REGION,
           QT_TRANSLATE_NOOP("StringTable", "Select a region of the screen and read it.")},
     Entry{IDS_CMD_WINDOW, QT_TRANSLATE_NOOP("StringTable", "Read the foreground window.")},
-    Entry{IDS_CMD_CLIPBOARD, QT_TRANSLATE_NOOP("StringTable", "Read the picture on the clipboard.")},
+    Entry{IDS_CMD_CLIPBOARD,
+          QT_TRANSLATE_NOOP("StringTable", "Read the picture on the clipboard.")},
     Entry{IDS_CMD_PRINT,
           QT_TRANSLATE_NOOP("StringTable", "Wait until the scan has ended and also write its text "
                                            "to standard output.")},
     Entry{IDS_CMD_HELP, QT_TRANSLATE_NOOP("StringTable", "Show this help and exit.")},
     Entry{IDS_CMD_VERSION, QT_TRANSLATE_NOOP("StringTable", "Show the version and exit.")},
     Entry{IDS_CMD_UNKNOWN_OPTION, QT_TRANSLATE_NOOP("StringTable", "Unknown option: %1")},
-    Entry{IDS_CMD_ONE_SOURCE,
-          QT_TRANSLATE_NOOP("StringTable", "Choose only one of --region, --window and --clipboard.")},
+    Entry{
+        IDS_CMD_ONE_SOURCE,
+        QT_TRANSLATE_NOOP("StringTable", "Choose only one of --region, --window and --clipboard.")},
     Entry{IDS_CMD_PRINT_NEEDS_SOURCE,
           QT_TRANSLATE_NOOP("StringTable", "--print needs --region, --window or --clipboard.")},
     Entry{IDS_CMD_UNEXPECTED_ARGUMENT, QT_TRANSLATE_NOOP("StringTable", "Unexpected argument: %1")},
     Entry{IDS_CMD_BUSY,
           QT_TRANSLATE_NOOP("StringTable", "Quillion is busy with a scan or a dialog. Try again "
                                            "when it has finished.")},
-    Entry{IDS_CMD_NO_ANSWER, QT_TRANSLATE_NOOP("StringTable", "The running Quillion does not answer.")},
+    Entry{IDS_CMD_NO_ANSWER,
+          QT_TRANSLATE_NOOP("StringTable", "The running Quillion does not answer.")},
     Entry{IDS_CMD_ENDED_EARLY,
-          QT_TRANSLATE_NOOP("StringTable", "The running Quillion ended before the scan was finished.")},
-    Entry{IDS_PORTAL_MISSING,
           QT_TRANSLATE_NOOP("StringTable",
-                            "The screen cannot be read: this desktop offers no screenshot portal "
-                            "(org.freedesktop.portal.Screenshot).\nPlease install the package "
-                            "xdg-desktop-portal together with the one for your desktop: "
-                            "xdg-desktop-portal-gnome (GNOME), xdg-desktop-portal-kde (KDE Plasma) or "
-                            "xdg-desktop-portal-wlr (sway and other wlroots desktops).")},
+                            "The running Quillion ended before the scan was finished.")},
+    Entry{IDS_PORTAL_MISSING,
+          QT_TRANSLATE_NOOP(
+              "StringTable",
+              "The screen cannot be read: this desktop offers no screenshot portal "
+              "(org.freedesktop.portal.Screenshot).\nPlease install the package "
+              "xdg-desktop-portal together with the one for your desktop: "
+              "xdg-desktop-portal-gnome (GNOME), xdg-desktop-portal-kde (KDE Plasma) or "
+              "xdg-desktop-portal-wlr (sway and other wlroots desktops).")},
     Entry{IDS_PORTAL_REFUSED,
           QT_TRANSLATE_NOOP("StringTable", "The desktop did not hand over a picture of the screen: "
                                            "the request was refused or cancelled.")},
     Entry{IDS_PORTAL_TIMEOUT,
-          QT_TRANSLATE_NOOP("StringTable",
-                            "The desktop did not hand over a picture of the screen in time. It may "
-                            "be waiting for your permission: allow Quillion to take screenshots when "
-                            "the desktop asks (on GNOME: \"Allow Applications to Take Screenshots?\"), "
-                            "then try again. The README's Wayland section shows how to grant it once "
-                            "for good.")},
+          QT_TRANSLATE_NOOP(
+              "StringTable",
+              "The desktop did not hand over a picture of the screen in time. It may "
+              "be waiting for your permission: allow Quillion to take screenshots when "
+              "the desktop asks (on GNOME: \"Allow Applications to Take Screenshots?\"), "
+              "then try again. The README's Wayland section shows how to grant it once "
+              "for good.")},
     Entry{IDS_PORTAL_UNREADABLE,
           QT_TRANSLATE_NOOP("StringTable", "The picture of the screen could not be read:\n%1")},
+    Entry{IDS_PORTAL_NOT_A_PICTURE, QT_TRANSLATE_NOOP("StringTable", "The file holds no picture.")},
     Entry{IDS_READING_LANGUAGE, QT_TRANSLATE_NOOP("StringTable", "Reading &Language")},
     Entry{IDS_INSTALLED_LANGUAGES, QT_TRANSLATE_NOOP("StringTable", "&Installed languages...")},
     Entry{IDS_LANGUAGES_EXPLAINED,
-          QT_TRANSLATE_NOOP("StringTable",
-                            "Quillion reads the languages whose data is installed in the folder\n%1\n\n"
-                            "Several languages can be chosen at once; they are read together.\n\n"
-                            "Further languages come with the package tesseract-ocr-<code>, for "
-                            "example:\nsudo apt install tesseract-ocr-fra")},
+          QT_TRANSLATE_NOOP(
+              "StringTable",
+              "Quillion reads the languages whose data is installed in the folder\n%1\n\n"
+              "Several languages can be chosen at once; they are read together.\n\n"
+              "Further languages come with the package tesseract-ocr-<code>, for "
+              "example:\nsudo apt install tesseract-ocr-fra")},
     Entry{IDS_LANGUAGE_MISSING,
-          QT_TRANSLATE_NOOP("StringTable", "The language data for %1 is not installed; Quillion reads "
-                                           "%2 instead. Install the package %3 to read it.")},
+          QT_TRANSLATE_NOOP("StringTable",
+                            "The language data for %1 is not installed; Quillion reads "
+                            "%2 instead. Install the package %3 to read it.")},
     Entry{IDS_NO_LANGUAGE_FOLDER,
           QT_TRANSLATE_NOOP("StringTable", "(no folder with language data was found)")},
     Entry{IDS_LINE_BREAKS, QT_TRANSLATE_NOOP("StringTable", "Line &Breaks")},
     Entry{IDS_LINE_BREAKS_KEEP, QT_TRANSLATE_NOOP("StringTable", "&Keep as on the Screen")},
-    Entry{IDS_LINE_BREAKS_PARAGRAPHS, QT_TRANSLATE_NOOP("StringTable", "Join the Lines of &Paragraphs")},
+    Entry{IDS_LINE_BREAKS_PARAGRAPHS,
+          QT_TRANSLATE_NOOP("StringTable", "Join the Lines of &Paragraphs")},
     Entry{IDS_LINE_BREAKS_SINGLE, QT_TRANSLATE_NOOP("StringTable", "All on &One Line")},
-    Entry{IDS_CODE_COPIED,
-          QT_TRANSLATE_NOOP("StringTable", "The QR code's content has been copied to the clipboard")},
+    Entry{
+        IDS_CODE_COPIED,
+        QT_TRANSLATE_NOOP("StringTable", "The QR code's content has been copied to the clipboard")},
     Entry{IDS_PICTURE_TOO_LARGE,
           QT_TRANSLATE_NOOP("StringTable", "The picture in the clipboard is too large to be read "
                                            "(%1 x %2 pixels). Quillion reads pictures of up to %3 "
@@ -120,6 +131,11 @@ constexpr std::array kStrings{
     Entry{IDS_SETTINGS_NOT_STORED,
           QT_TRANSLATE_NOOP("StringTable", "The setting could not be saved: the file %1 cannot be "
                                            "written. It applies until Quillion ends.")},
+    Entry{IDS_OUT_OF_MEMORY, QT_TRANSLATE_NOOP("StringTable", "Out of memory.")},
+    Entry{IDS_CLIPBOARD_REFUSED,
+          QT_TRANSLATE_NOOP("StringTable", "The text could not be put on the clipboard.")},
+    Entry{IDS_TEMP_REMOVE_FAILED,
+          QT_TRANSLATE_NOOP("StringTable", "The temporary file could not be removed\n%1\n%2")},
     Entry{IDS_CMD_EXIT_CODES,
           QT_TRANSLATE_NOOP("StringTable", "Exit status with --print: 0 when text was delivered, 1 "
                                            "when none was found or the selection was cancelled, 2 "

@@ -24,10 +24,6 @@
         <translation>OCR Erkennung...</translation>
     </message>
     <message>
-        <source>Failed to initialize COM!</source>
-        <translation>COM Initialisierung ist fehlgeschlagen!</translation>
-    </message>
-    <message>
         <source>Quillion requires a complete installation of the Tesseract OCR engine!
 Please install the packages tesseract-ocr-eng and tesseract-ocr-deu.</source>
         <translation>Quillion benötigt eine komplette Installation der Tesseract OCR Engine!
@@ -151,6 +147,10 @@ Bitte installieren Sie das Paket xdg-desktop-portal zusammen mit dem für Ihren 
 %1</translation>
     </message>
     <message>
+        <source>The file holds no picture.</source>
+        <translation>Die Datei enthält kein Bild.</translation>
+    </message>
+    <message>
         <source>Reading &amp;Language</source>
         <translation>&amp;Erkennungssprache</translation>
     </message>
@@ -224,6 +224,22 @@ sudo apt install tesseract-ocr-fra</translation>
     <message>
         <source>The setting could not be saved: the file %1 cannot be written. It applies until Quillion ends.</source>
         <translation>Die Einstellung konnte nicht gespeichert werden: Die Datei %1 ist nicht beschreibbar. Sie gilt, bis Quillion beendet wird.</translation>
+    </message>
+    <message>
+        <source>Out of memory.</source>
+        <translation>Nicht genügend Arbeitsspeicher.</translation>
+    </message>
+    <message>
+        <source>The text could not be put on the clipboard.</source>
+        <translation>Der Text konnte nicht in die Zwischenablage gelegt werden.</translation>
+    </message>
+    <message>
+        <source>The temporary file could not be removed
+%1
+%2</source>
+        <translation>Die temporäre Datei konnte nicht entfernt werden
+%1
+%2</translation>
     </message>
 </context>
 <context>

@@ -87,7 +87,7 @@ CSingleInstance::CSingleInstance() = default;
 
 CSingleInstance::~CSingleInstance()
 {
-    CloseFile(m_hMutex);
+    CloseFile(m_fdLock);
 }
 
 QString CSingleInstance::GetObjectName()
@@ -97,8 +97,9 @@ QString CSingleInstance::GetObjectName()
     return QStringLiteral("Vob::CSingleInstance::") + QFileInfo(ProgramFilePath()).fileName();
 }
 
-QString CSingleInstance::MutexPath()
+QString CSingleInstance::LockFilePath()
 {
+    // "::Mutex" as in every earlier version: a newer start must find an older one's lock.
     return PathInRuntimeFolder(GetObjectName() + QStringLiteral("::Mutex"));
 }
 
@@ -109,20 +110,20 @@ QString CSingleInstance::ChannelPath()
 
 CSingleInstance::EState CSingleInstance::Check(QString* error)
 {
-    CloseFile(m_hMutex);
-    const QString path = MutexPath();
+    CloseFile(m_fdLock);
+    const QString path = LockFilePath();
     if (path.isEmpty()) {
         if (error)
             *error = QStringLiteral("no private runtime folder (XDG_RUNTIME_DIR)");
         return EState::Unavailable;
     }
-    m_hMutex = OpenFile(path, O_RDWR | O_CREAT);
-    if (m_hMutex < 0) {
+    m_fdLock = OpenFile(path, O_RDWR | O_CREAT);
+    if (m_fdLock < 0) {
         if (error)
             *error = path + QStringLiteral(": ") + qt_error_string(errno);
         return EState::Unavailable;
     }
-    if (Lock(m_hMutex, LOCK_EX | LOCK_NB) == 0)
+    if (Lock(m_fdLock, LOCK_EX | LOCK_NB) == 0)
         return EState::First;
     // Only a lock that another process holds means that Quillion runs.
     const int reason = errno;
@@ -130,7 +131,7 @@ CSingleInstance::EState CSingleInstance::Check(QString* error)
         return EState::Running;
     if (error)
         *error = path + QStringLiteral(": ") + qt_error_string(reason);
-    CloseFile(m_hMutex);
+    CloseFile(m_fdLock);
     return EState::Unavailable;
 }
 

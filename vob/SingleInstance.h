@@ -32,11 +32,11 @@ public:
 
     /// The lock file and the command channel's socket; empty when there is no usable
     /// runtime folder.
-    static QString MutexPath();
+    static QString LockFilePath();
     static QString ChannelPath();
 
 private:
-    int m_hMutex = -1; // the lock file, locked by the first instance
+    int m_fdLock = -1; // descriptor of the lock file, locked by the first instance
 };
 
 } // namespace Vob

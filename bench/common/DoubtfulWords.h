@@ -6,6 +6,7 @@
 
 #include "engine/Layout.h"
 #include "engine/OcrEngine.h"
+#include "engine/Ref.h"
 
 #include <QList>
 #include <QString>
@@ -17,43 +18,23 @@
 
 namespace Bench {
 
-/// Holds an engine object and releases it when it goes; declared in the order of
-/// acquisition, holders release in reverse.
-template <class T> class CHeld
-{
-public:
-    CHeld() = default;
-    ~CHeld()
-    {
-        if (m_p)
-            m_p->Release();
-    }
-    CHeld(const CHeld&) = delete;
-    CHeld& operator=(const CHeld&) = delete;
-    T** operator&() { return &m_p; }
-    T* operator->() const { return m_p; }
-    T* get() const { return m_p; }
-
-private:
-    T* m_p = nullptr;
-};
-
 /// The words of a reading with Tesseract's confidence in each, read once more through the
 /// engine's objects, whose Tesseract layout holds them. text is the reading's text; both stay
 /// empty when a step fails.
 inline QList<Ocr::SWord> ReadWords(Ocr::IEngine& engine, const QString& path, QString* text)
 {
     text->clear();
-    CHeld<Ocr::IDocument> document;
-    CHeld<Ocr::IImages> images;
-    CHeld<Ocr::IImage> image;
-    CHeld<Ocr::ILayout> layout;
-    if (Ocr::Failed(engine.CreateDocument(&document)) || Ocr::Failed(document->Create(path)) ||
-        Ocr::Failed(document->get_Images(&images)) || Ocr::Failed(images->get_Item(0, &image)) ||
+    Ocr::Ref<Ocr::IDocument> document;
+    Ocr::Ref<Ocr::IImages> images;
+    Ocr::Ref<Ocr::IImage> image;
+    Ocr::Ref<Ocr::ILayout> layout;
+    if (Ocr::Failed(engine.CreateDocument(document.Out())) || Ocr::Failed(document->Create(path)) ||
+        Ocr::Failed(document->get_Images(images.Out())) ||
+        Ocr::Failed(images->get_Item(0, image.Out())) ||
         Ocr::Failed(image->OCR(Ocr::kLanguageSystemDefault, false, false)) ||
-        Ocr::Failed(image->get_Layout(&layout)) || Ocr::Failed(layout->get_Text(text)))
+        Ocr::Failed(image->get_Layout(layout.Out())) || Ocr::Failed(layout->get_Text(text)))
         return {};
-    const auto* tesseract = dynamic_cast<const Ocr::CLayout*>(layout.get());
+    const auto* tesseract = dynamic_cast<const Ocr::CLayout*>(layout.Get());
     return tesseract ? tesseract->Words() : QList<Ocr::SWord>();
 }
 

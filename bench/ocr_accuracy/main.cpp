@@ -22,6 +22,7 @@
 #include "Conditions.h"
 #include "common/DoubtfulWords.h"
 #include "common/Reading.h"
+#include "engine/Ref.h"
 #include "engine/TesseractEngine.h"
 #include "recognition/Adapter.h"
 #include "recognition/Exceptions.h"
@@ -287,12 +288,13 @@ int main(int argc, char** argv)
         auto engine = std::make_unique<Ocr::CTesseractEngine>(languages);
         engine->SetPreparation(preparation);
         engine->SetVariables(variables);
-        Ocr::IDocument* probe = nullptr;
-        if (Ocr::Failed(engine->CreateDocument(&probe))) {
-            out << "cannot load " << languages << "\n";
-            return 1;
+        {
+            Ocr::Ref<Ocr::IDocument> probe;
+            if (Ocr::Failed(engine->CreateDocument(probe.Out()))) {
+                out << "cannot load " << languages << "\n";
+                return 1;
+            }
         }
-        probe->Release();
         const QString rssAfter = ResidentMemory();
         if (languages == QStringLiteral("eng"))
             out << "Resident memory: " << rssBefore << " before the engine, " << rssAfter

@@ -11,6 +11,7 @@
 #include "UiScore.h"
 #include "common/DoubtfulWords.h"
 #include "common/Reading.h"
+#include "engine/Ref.h"
 #include "engine/TesseractEngine.h"
 #include "recognition/Adapter.h"
 #include "recognition/Exceptions.h"
@@ -139,12 +140,13 @@ int main(int argc, char** argv)
     Ocr::CTesseractEngine engine(QStringLiteral("eng"));
     engine.SetPreparation(preparation);
     engine.SetVariables(variables);
-    Ocr::IDocument* probe = nullptr;
-    if (Ocr::Failed(engine.CreateDocument(&probe))) {
-        out << "cannot load eng\n";
-        return 1;
+    {
+        Ocr::Ref<Ocr::IDocument> probe;
+        if (Ocr::Failed(engine.CreateDocument(probe.Out()))) {
+            out << "cannot load eng\n";
+            return 1;
+        }
     }
-    probe->Release();
 
     QTemporaryDir temporary;
     const QString folder = parser.isSet(keep) ? parser.value(keep) : temporary.path();

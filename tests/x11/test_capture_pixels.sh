@@ -24,14 +24,15 @@ pixel_code() {
   convert "$1" -format "%[fx:round(255*p{$2,$3}.r)],%[fx:round(255*p{$2,$3}.g)]" info:
 }
 
-# select_region <x1> <y1> <x2> <y2> [env...]: starts Quillion, picks "Select Region" from
-# its menu, checks the overlay covers the work area, drags in root pixels and waits for
-# the cut picture in cut.png; Quillion is stopped afterwards.
+# select_region <x1> <y1> <x2> <y2> [env...]: starts Quillion (its test build, which keeps
+# the cut picture), picks "Select Region" from its menu, checks the overlay covers the work
+# area, drags in root pixels and waits for the cut picture in cut.png; Quillion is stopped
+# afterwards.
 select_region() {
   local x1=$1 y1=$2 x2=$3 y2=$4 win overlay=
   shift 4
   rm -f cut.png
-  start_quillion QUILLION_DEBUG_SAVE_CAPTURE="$TEST_WORK/cut.png" "$@"
+  QUILLION_BIN=$QUILLION_TEST_BIN start_quillion QUILLION_TEST_SAVE_CAPTURE="$TEST_WORK/cut.png" "$@"
   win=$(wait_window Quillion 10) || fail "no main window"
   sleep 0.5
   xdotool windowactivate --sync "$win" key --clearmodifiers Down

@@ -245,36 +245,42 @@ private slots:
     {
         QFETCH(QList<QByteArray>, mimeTypes);
         QFETCH(int, index);
-        QByteArray clsid("untouched");
+        QByteArray mimeType("untouched");
 
-        QCOMPARE(GetTiffEncoderClsid(&clsid, mimeTypes), index);
+        QCOMPARE(FindTiffWriter(&mimeType, mimeTypes), index);
 
-        QCOMPARE(clsid, index < 0 ? QByteArray("untouched") : QByteArray("image/tiff"));
+        QCOMPARE(mimeType, index < 0 ? QByteArray("untouched") : QByteArray("image/tiff"));
     }
 
     void savedTiffKeepsPixelsAndCarriesPixelRatioAsResolution_data()
     {
         QTest::addColumn<qreal>("ratio");
         QTest::addColumn<int>("dpi");
-        QTest::newRow("1x") << 1.0 << 96;
-        QTest::newRow("2x") << 2.0 << 192;
-        QTest::newRow("1.5x") << 1.5 << 144;
+        QTest::addColumn<bool>("throughDescriptor");
+        QTest::newRow("1x") << 1.0 << 96 << false;
+        QTest::newRow("2x") << 2.0 << 192 << false;
+        QTest::newRow("1.5x") << 1.5 << 144 << false;
+        QTest::newRow("2x, through the descriptor") << 2.0 << 192 << true;
     }
     void savedTiffKeepsPixelsAndCarriesPixelRatioAsResolution()
     {
         QFETCH(qreal, ratio);
         QFETCH(int, dpi);
+        QFETCH(bool, throughDescriptor);
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("scan"));
         QFile file(path);
         QVERIFY(file.open(QIODevice::WriteOnly));
-        file.close();
         QImage bitmap(31, 17, QImage::Format_RGB32);
         bitmap.fill(QColor(10, 200, 30));
         bitmap.setPixelColor(3, 4, Qt::white);
         bitmap.setDevicePixelRatio(ratio);
 
-        SaveBitmapAsTiff(bitmap, path);
+        if (throughDescriptor)
+            SaveBitmapAsTiff(bitmap, file.handle(), path);
+        else
+            SaveBitmapAsTiff(bitmap, path);
+        file.close();
 
         QImageReader reader(path);
         QCOMPARE(reader.format(), QByteArray("tiff"));
@@ -285,15 +291,29 @@ private slots:
         QCOMPARE(int(std::lround(read.dotsPerMeterX() * 0.0254)), dpi);
     }
 
+    void aFullDiskIsReportedWithFolderAndReason_data()
+    {
+        QTest::addColumn<bool>("throughDescriptor");
+        QTest::newRow("file opened by name") << false;
+        QTest::newRow("descriptor of the temporary file") << true;
+    }
     void aFullDiskIsReportedWithFolderAndReason()
     {
+        QFETCH(bool, throughDescriptor);
         // /dev/full takes the open and refuses every write, as a full disk does.
         if (!QFileInfo::exists(QStringLiteral("/dev/full")))
             QSKIP("no /dev/full here");
         QImage bitmap(400, 300, QImage::Format_RGB32);
         bitmap.fill(Qt::white);
+        const QString path = QStringLiteral("/dev/full");
+        QFile full(path);
+        if (throughDescriptor)
+            QVERIFY(full.open(QIODevice::WriteOnly));
         try {
-            SaveBitmapAsTiff(bitmap, QStringLiteral("/dev/full"));
+            if (throughDescriptor)
+                SaveBitmapAsTiff(bitmap, full.handle(), path);
+            else
+                SaveBitmapAsTiff(bitmap, path);
             QFAIL("a write to a full device passed as done");
         } catch (const CPlatformException& e) {
             QVERIFY2(e.Message().contains(QStringLiteral("/dev")), qPrintable(e.Message()));

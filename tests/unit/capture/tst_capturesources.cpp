@@ -139,8 +139,9 @@ void TestCaptureSources::selectionEndsInRecognitionOfItsPixels()
     screen.setGeometry(area);
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
-    const QString saved = fixture.dir.filePath(QStringLiteral("cut.png"));
-    qputenv("QUILLION_DEBUG_SAVE_CAPTURE", saved.toUtf8());
+    QImage cut;
+    connect(&fixture.dialog, &CScreenOCRDlg::RegionCut, this,
+            [&cut](const QImage& picture) { cut = picture; });
     fixture.dialog.hide();
 
     fixture.dialog.OnTimer(CScreenOCRDlg::TIMER_START_SELECTION);
@@ -151,12 +152,10 @@ void TestCaptureSources::selectionEndsInRecognitionOfItsPixels()
     QTest::mouseMove(overlay, QPoint(100, 50));
     QTest::mouseRelease(overlay, Qt::LeftButton, {}, QPoint(100, 50));
     QCoreApplication::processEvents();
-    qunsetenv("QUILLION_DEBUG_SAVE_CAPTURE");
 
     QVERIFY(fixture.EngineRan());
     QVERIFY(fixture.dialog.isVisible());
     QVERIFY(!fixture.dialog.CaptureWnd().Window());
-    const QImage cut(saved);
     QCOMPARE(cut.size(), QSize(200, 80));
     QCOMPARE(Test::PixelCode(cut, 0, 0), QPoint(100, 50));
     QCOMPARE(Test::PixelCode(cut, 199, 79), QPoint(299, 129));

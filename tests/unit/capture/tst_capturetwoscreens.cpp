@@ -3,6 +3,7 @@
 #include "capture/CaptureWnd.h"
 #include "capture/ScreenGrab.h"
 #include "capture/ScreenMapping.h"
+#include "platform/Screens.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -31,7 +32,7 @@ void TestCaptureTwoScreens::initTestCase()
 void TestCaptureTwoScreens::secondScreenKeepsItsOriginAndDoublesItsPixels()
 {
     const QRect right = QGuiApplication::screens()[1]->availableGeometry();
-    QCOMPARE(Capture::CScreenMapping::ScreenOf(right), QGuiApplication::screens()[1]);
+    QCOMPARE(Platform::ScreenNearest(right), QGuiApplication::screens()[1]);
     const auto mapping = Capture::CScreenMapping::ForArea(right);
     QCOMPARE(mapping.Ratio(), 2.0);
     QCOMPARE(mapping.ToPhysical(right), QRect(800, 0, 1280, 960));

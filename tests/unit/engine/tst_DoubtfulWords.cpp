@@ -1,5 +1,6 @@
 #include "common/TextFixture.h"
 #include "engine/Layout.h"
+#include "engine/Ref.h"
 #include "engine/TesseractApi.h"
 #include "engine/TesseractEngine.h"
 #include "recognition/Adapter.h"
@@ -140,14 +141,13 @@ private slots:
     void layoutReportsTheWordsBelowTheThreshold()
     {
         const float below = std::nextafter(Ocr::kDoubtfulConfidence, 0.f);
-        Ocr::CLayout* layout = new Ocr::CLayout(
+        const Ocr::Ref<Ocr::CLayout> layout(new Ocr::CLayout(
             QStringLiteral("a b c d"),
-            {{{0, 1}, 0.f}, {{2, 3}, below}, {{4, 5}, Ocr::kDoubtfulConfidence}, {{6, 7}, 100.f}});
+            {{{0, 1}, 0.f}, {{2, 3}, below}, {{4, 5}, Ocr::kDoubtfulConfidence}, {{6, 7}, 100.f}}));
         QList<Ocr::SRange> ranges{{9, 9}};
 
         QCOMPARE(layout->get_DoubtfulWords(&ranges), Ocr::S_OK);
         QCOMPARE(layout->get_DoubtfulWords(nullptr), Ocr::E_POINTER);
-        layout->Release();
 
         QCOMPARE(ranges, (QList<Ocr::SRange>{{0, 1}, {2, 3}}));
     }

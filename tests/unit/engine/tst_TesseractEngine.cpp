@@ -1,4 +1,5 @@
 #include "common/TextFixture.h"
+#include "engine/Ref.h"
 #include "engine/TesseractEngine.h"
 
 #include <QFile>
@@ -13,23 +14,6 @@ using Test::STextStyle;
 Q_DECLARE_METATYPE(STextStyle)
 
 namespace {
-
-/// Holds an engine object and releases it at the end of the test, pass or fail.
-template <class T> class CHeld
-{
-public:
-    ~CHeld()
-    {
-        if (m_p)
-            m_p->Release();
-    }
-    T** operator&() { return &m_p; }
-    T* operator->() const { return m_p; }
-    T* get() const { return m_p; }
-
-private:
-    T* m_p = nullptr;
-};
 
 QString WriteTiff(const QTemporaryDir& dir, const QImage& image)
 {
@@ -46,20 +30,20 @@ QString WriteTiff(const QTemporaryDir& dir, const QImage& image)
 Ocr::HRESULT Read(Ocr::IEngine& engine, const QString& path, QString* text, std::int32_t* count,
                   std::int32_t language = Ocr::kLanguageSystemDefault)
 {
-    CHeld<Ocr::IDocument> document;
-    Ocr::HRESULT hr = engine.CreateDocument(&document);
+    Ocr::Ref<Ocr::IDocument> document;
+    Ocr::HRESULT hr = engine.CreateDocument(document.Out());
     if (Ocr::Failed(hr) || Ocr::Failed(hr = document->Create(path)))
         return hr;
-    CHeld<Ocr::IImages> images;
-    if (Ocr::Failed(hr = document->get_Images(&images)))
+    Ocr::Ref<Ocr::IImages> images;
+    if (Ocr::Failed(hr = document->get_Images(images.Out())))
         return hr;
-    CHeld<Ocr::IImage> image;
-    if (Ocr::Failed(hr = images->get_Item(0, &image)))
+    Ocr::Ref<Ocr::IImage> image;
+    if (Ocr::Failed(hr = images->get_Item(0, image.Out())))
         return hr;
     if (Ocr::Failed(hr = image->OCR(language, false, false)))
         return hr;
-    CHeld<Ocr::ILayout> layout;
-    if (Ocr::Failed(hr = image->get_Layout(&layout)) ||
+    Ocr::Ref<Ocr::ILayout> layout;
+    if (Ocr::Failed(hr = image->get_Layout(layout.Out())) ||
         Ocr::Failed(hr = layout->get_NumChars(count)))
         return hr;
     return layout->get_Text(text);
@@ -129,8 +113,8 @@ private slots:
         // German letters that English models cannot give.
         const QString text = QStringLiteral("Größere Straßen für Übergänge");
         QTemporaryDir dir;
-        const QString path =
-            WriteTiff(dir, Test::RenderText(text, STextStyle::Light(QStringLiteral("DejaVu Sans"), 16)));
+        const QString path = WriteTiff(
+            dir, Test::RenderText(text, STextStyle::Light(QStringLiteral("DejaVu Sans"), 16)));
         Ocr::CTesseractEngine engine(QStringLiteral("eng"));
         QString before;
         std::int32_t count = -1;
@@ -183,8 +167,8 @@ private slots:
             file.write(content);
         }
         Ocr::CTesseractEngine engine(QStringLiteral("eng"));
-        CHeld<Ocr::IDocument> document;
-        QCOMPARE(engine.CreateDocument(&document), Ocr::S_OK);
+        Ocr::Ref<Ocr::IDocument> document;
+        QCOMPARE(engine.CreateDocument(document.Out()), Ocr::S_OK);
 
         QCOMPARE(document->Create(path), expected);
     }
@@ -193,14 +177,14 @@ private slots:
     {
         QTemporaryDir empty;
         Ocr::CTesseractEngine explicitPath(QStringLiteral("eng"), empty.path());
-        CHeld<Ocr::IDocument> document;
-        QCOMPARE(explicitPath.CreateDocument(&document), Ocr::E_FAIL);
-        QVERIFY(!document.get());
+        Ocr::Ref<Ocr::IDocument> document;
+        QCOMPARE(explicitPath.CreateDocument(document.Out()), Ocr::E_FAIL);
+        QVERIFY(!document.Get());
 
         const QByteArray saved = qgetenv("TESSDATA_PREFIX");
         qputenv("TESSDATA_PREFIX", empty.path().toLocal8Bit());
         Ocr::CTesseractEngine fromEnvironment(QStringLiteral("eng"));
-        const Ocr::HRESULT hr = fromEnvironment.CreateDocument(&document);
+        const Ocr::HRESULT hr = fromEnvironment.CreateDocument(document.Out());
         if (saved.isNull())
             qunsetenv("TESSDATA_PREFIX");
         else
@@ -242,22 +226,22 @@ private slots:
             WriteTiff(dir, Test::RenderText(QStringLiteral("Hello"),
                                             STextStyle::Light(QStringLiteral("DejaVu Sans"), 13)));
         Ocr::CTesseractEngine engine(QStringLiteral("eng"));
-        CHeld<Ocr::IDocument> document;
-        QCOMPARE(engine.CreateDocument(&document), Ocr::S_OK);
+        Ocr::Ref<Ocr::IDocument> document;
+        QCOMPARE(engine.CreateDocument(document.Out()), Ocr::S_OK);
         QCOMPARE(document->Create(path), Ocr::S_OK);
-        CHeld<Ocr::IImages> images;
-        QCOMPARE(document->get_Images(&images), Ocr::S_OK);
+        Ocr::Ref<Ocr::IImages> images;
+        QCOMPARE(document->get_Images(images.Out()), Ocr::S_OK);
         std::int32_t pages = 0;
         QCOMPARE(images->get_Count(&pages), Ocr::S_OK);
         QCOMPARE(pages, 1);
-        CHeld<Ocr::IImage> outside;
-        QCOMPARE(images->get_Item(1, &outside), Ocr::E_BOUNDS);
-        CHeld<Ocr::IImage> image;
-        QCOMPARE(images->get_Item(0, &image), Ocr::S_OK);
+        Ocr::Ref<Ocr::IImage> outside;
+        QCOMPARE(images->get_Item(1, outside.Out()), Ocr::E_BOUNDS);
+        Ocr::Ref<Ocr::IImage> image;
+        QCOMPARE(images->get_Item(0, image.Out()), Ocr::S_OK);
 
-        CHeld<Ocr::ILayout> layout;
-        QCOMPARE(image->get_Layout(&layout), Ocr::OCR_E_NOT_RECOGNIZED);
-        QVERIFY(!layout.get());
+        Ocr::Ref<Ocr::ILayout> layout;
+        QCOMPARE(image->get_Layout(layout.Out()), Ocr::OCR_E_NOT_RECOGNIZED);
+        QVERIFY(!layout.Get());
     }
 
     void documentsOutliveTheirEngine()
@@ -266,16 +250,16 @@ private slots:
         const QString path =
             WriteTiff(dir, Test::RenderText(QStringLiteral("Hello"),
                                             STextStyle::Light(QStringLiteral("DejaVu Sans"), 13)));
-        CHeld<Ocr::IDocument> document;
+        Ocr::Ref<Ocr::IDocument> document;
         {
             Ocr::CTesseractEngine engine(QStringLiteral("eng"));
-            QCOMPARE(engine.CreateDocument(&document), Ocr::S_OK);
+            QCOMPARE(engine.CreateDocument(document.Out()), Ocr::S_OK);
         }
         QCOMPARE(document->Create(path), Ocr::S_OK);
-        CHeld<Ocr::IImages> images;
-        QCOMPARE(document->get_Images(&images), Ocr::S_OK);
-        CHeld<Ocr::IImage> image;
-        QCOMPARE(images->get_Item(0, &image), Ocr::S_OK);
+        Ocr::Ref<Ocr::IImages> images;
+        QCOMPARE(document->get_Images(images.Out()), Ocr::S_OK);
+        Ocr::Ref<Ocr::IImage> image;
+        QCOMPARE(images->get_Item(0, image.Out()), Ocr::S_OK);
         QCOMPARE(image->OCR(Ocr::kLanguageSystemDefault, false, false), Ocr::S_OK);
     }
 };

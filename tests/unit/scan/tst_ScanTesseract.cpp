@@ -1,5 +1,6 @@
 #include "ScanFixture.h"
 
+#include "engine/Ref.h"
 #include "engine/TesseractEngine.h"
 
 #include <QFont>
@@ -17,10 +18,11 @@ private slots:
 void TestScanTesseract::englishTextReachesTheClipboard()
 {
     Ocr::CTesseractEngine engine(QStringLiteral("eng"));
-    Ocr::IDocument* probe = nullptr;
-    if (Ocr::Failed(engine.CreateDocument(&probe)) || probe == nullptr)
-        QSKIP("the Tesseract engine or its English data is not available");
-    probe->Release();
+    {
+        Ocr::Ref<Ocr::IDocument> probe;
+        if (Ocr::Failed(engine.CreateDocument(probe.Out())) || !probe)
+            QSKIP("the Tesseract engine or its English data is not available");
+    }
 
     QFont font(QStringLiteral("DejaVu Sans"));
     font.setPixelSize(16);

@@ -37,7 +37,7 @@ private slots:
     {
         QCOMPARE(CSingleInstance::GetObjectName(),
                  QStringLiteral("Vob::CSingleInstance::tst_singleinstance"));
-        QCOMPARE(CSingleInstance::MutexPath(),
+        QCOMPARE(CSingleInstance::LockFilePath(),
                  m_runtime->path() +
                      QStringLiteral("/Vob::CSingleInstance::tst_singleinstance::Mutex"));
         QCOMPARE(CSingleInstance::ChannelPath(),
@@ -50,7 +50,7 @@ private slots:
         {
             CSingleInstance first;
             QVERIFY(first.IsFirstInstance());
-            QCOMPARE(Mode(CSingleInstance::MutexPath()), 0600u);
+            QCOMPARE(Mode(CSingleInstance::LockFilePath()), 0600u);
             // flock locks belong to the open file, so a second guard in this process stands
             // for a second start.
             CSingleInstance second;
@@ -58,7 +58,7 @@ private slots:
             QVERIFY(!second.IsFirstInstance());
         }
         // As after a crash: the file stays, but nobody holds the lock.
-        QVERIFY(QFile::exists(CSingleInstance::MutexPath()));
+        QVERIFY(QFile::exists(CSingleInstance::LockFilePath()));
         CSingleInstance next;
         QVERIFY(next.IsFirstInstance());
     }
@@ -74,13 +74,13 @@ private slots:
         QFETCH(QString, inPlace);
         const QString target = m_runtime->path() + QStringLiteral("/elsewhere");
         if (inPlace == u"folder")
-            QVERIFY(QDir().mkdir(CSingleInstance::MutexPath()));
+            QVERIFY(QDir().mkdir(CSingleInstance::LockFilePath()));
         else
-            QVERIFY(QFile::link(target, CSingleInstance::MutexPath()));
+            QVERIFY(QFile::link(target, CSingleInstance::LockFilePath()));
         CSingleInstance guard;
         QString error;
         QCOMPARE(guard.Check(&error), CSingleInstance::EState::Unavailable);
-        QVERIFY2(error.contains(CSingleInstance::MutexPath()), qPrintable(error));
+        QVERIFY2(error.contains(CSingleInstance::LockFilePath()), qPrintable(error));
         QVERIFY(!guard.IsFirstInstance());
         QVERIFY(!QFile::exists(target));
     }
@@ -99,7 +99,7 @@ private slots:
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(folder));
         CSingleInstance first;
         QVERIFY(first.IsFirstInstance());
-        QVERIFY(CSingleInstance::MutexPath().startsWith(folder + u'/'));
+        QVERIFY(CSingleInstance::LockFilePath().startsWith(folder + u'/'));
         QCOMPARE(Mode(folder), 0700u);
     }
 
@@ -107,7 +107,7 @@ private slots:
     {
         // Anyone who can write to the folder could take our lock away.
         QVERIFY(QFile::setPermissions(m_runtime->path(), QFile::Permissions(0x7777)));
-        QVERIFY(!CSingleInstance::MutexPath().startsWith(m_runtime->path() + u'/'));
+        QVERIFY(!CSingleInstance::LockFilePath().startsWith(m_runtime->path() + u'/'));
     }
 
 private:

@@ -1,4 +1,4 @@
-#include "recognition/ClipboardKeeper.h"
+#include "platform/ClipboardKeeper.h"
 
 #include "platform/Desktop.h"
 
@@ -6,9 +6,11 @@
 #include <QGuiApplication>
 #include <QProcess>
 
+namespace Platform {
+
 CClipboardKeeper::CClipboardKeeper() : m_nTimeoutMs(3000)
 {
-    QStringList command = Platform::Desktop().ClipboardKeeperCommand();
+    QStringList command = Desktop().ClipboardKeeperCommand();
     if (!command.isEmpty())
         m_strProgram = command.takeFirst();
     m_arguments = command;
@@ -49,3 +51,5 @@ bool CClipboardKeeper::HandOver(const QString& text) const
     }
     return helper.exitStatus() == QProcess::NormalExit && helper.exitCode() == 0;
 }
+
+} // namespace Platform

@@ -1,4 +1,4 @@
-#include "recognition/ClipboardKeeper.h"
+#include "platform/ClipboardKeeper.h"
 
 #include <QClipboard>
 #include <QElapsedTimer>
@@ -6,6 +6,8 @@
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QTest>
+
+using Platform::CClipboardKeeper;
 
 namespace {
 

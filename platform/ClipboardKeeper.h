@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+namespace Platform {
+
 /// X11 and Wayland forget the clipboard together with its owner. Where nothing takes the
 /// program's clipboard text over at exit, this hands it to a helper (xclip, wl-copy), which
 /// keeps serving it until another program takes the clipboard.
@@ -28,3 +30,5 @@ private:
     QStringList m_arguments;
     int m_nTimeoutMs;
 };
+
+} // namespace Platform
