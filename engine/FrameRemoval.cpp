@@ -27,8 +27,12 @@ constexpr int kLineShadeSpread = 48;
 // At most this share of a frame's inside belongs to the frame's own blob (letters or a
 // check mark touching it); more, and it is a filled shape.
 constexpr double kMaxInnerShare = 0.35;
-// An icon beside a label stands at least this much higher than the label's capitals.
-constexpr double kMinIconToLabel = 1.3;
+// An icon beside a label stands at least this much higher than the label's letters, and
+// this far from them for its height: more than a letter's or a narrow word space.
+constexpr double kMinIconToLabel = 1.3, kMinIconGap = 0.3;
+// Ink this dark in the map is a stroke's core, where its colour shows unmixed; colours this
+// far apart in a channel are two inks.
+constexpr int kSolidInk = 48, kOtherInk = 64;
 // Check boxes and radio buttons are about square.
 constexpr double kMaxIndicatorAspect = 1.35;
 
@@ -141,7 +145,7 @@ std::vector<int> CBlobs::Inside(const QRect& box, int except) const
 class CFrameFinder
 {
 public:
-    CFrameFinder(QImage& grey, const CBlobs& blobs, double unit);
+    CFrameFinder(QImage& grey, const QImage& colours, const CBlobs& blobs, double unit);
     void Run();
 
 private:
@@ -159,25 +163,32 @@ private:
     bool IsIndicatorSized(const SBlob& blob) const;
     bool IsRing(int id) const;
     bool HasCentredDot(int id) const;
-    bool EnclosesOthers(int id) const;
-    bool TallerThanItsLabel(int id) const;
+    std::vector<int> Cluster(int id, QRect* box) const;
+    bool IsIcon(const std::vector<int>& members, const QRect& box) const;
+    bool InkDiffers(const std::vector<int>& members, const QRect& box, QRgb ink) const;
+    /// The colour of the darkest ink of a blob.
+    QRgb InkOf(int id) const;
     bool IsArrow(int id) const;
     void EraseFrame(int id);
     void EraseArrows(int frame);
     void Erase(int id) { Erase(id, m_blobs.Blobs()[size_t(id)].Box()); }
-    /// Turns the pixels of a blob within rect into ground.
+    /// Turns the pixels of a blob within rect into ground, and marks it handled.
     void Erase(int id, const QRect& rect);
-    /// Turns everything within rect into ground.
+    /// Turns everything within rect into ground, and marks its blobs handled.
     void Clear(const QRect& rect);
 
     QImage& m_grey;
+    const QImage& m_colours;
     const CBlobs& m_blobs;
     int m_nWidth, m_nHeight;
+    /// Per blob: turned into ground, wholly or in part (a frame's lines).
+    std::vector<uchar> m_erased;
     int m_nMinBoxSide, m_nMaxIndicatorSide, m_nMaxLine, m_nBand;
 };
 
-CFrameFinder::CFrameFinder(QImage& grey, const CBlobs& blobs, double unit)
-    : m_grey(grey), m_blobs(blobs), m_nWidth(grey.width()), m_nHeight(grey.height()),
+CFrameFinder::CFrameFinder(QImage& grey, const QImage& colours, const CBlobs& blobs, double unit)
+    : m_grey(grey), m_colours(colours), m_blobs(blobs), m_nWidth(grey.width()),
+      m_nHeight(grey.height()), m_erased(blobs.Blobs().size(), 0),
       m_nMinBoxSide(int(std::lround(kMinBoxSide * unit))),
       m_nMaxIndicatorSide(int(std::lround(kMaxIndicatorSide * unit))),
       m_nMaxLine(std::max(2, int(std::lround(kMaxLine * unit)))), m_nBand(m_nMaxLine + 1)
@@ -188,22 +199,28 @@ void CFrameFinder::Run()
 {
     for (int id = 0; id < int(m_blobs.Blobs().size()); ++id) {
         const SBlob& blob = m_blobs.Blobs()[size_t(id)];
-        const bool small = IsIndicatorSized(blob);
-        if (blob.Width() < m_nMinBoxSide || blob.Height() < m_nMinBoxSide)
+        if (m_erased[size_t(id)] || blob.Width() < m_nMinBoxSide || blob.Height() < m_nMinBoxSide)
             continue;
-        if (IsFrame(id)) {
-            if (small) {
-                // A check box: its fill and mark go with it.
-                Clear(blob.Box());
-            } else {
-                EraseFrame(id);
-                EraseArrows(id);
-            }
-        } else if (small && ((IsRing(id) && HasCentredDot(id)) ||
-                             (EnclosesOthers(id) && TallerThanItsLabel(id)))) {
-            // A checked radio button; an icon, a sign in an outline. A copyright sign is
-            // as high as the letters beside it.
+        const bool small = IsIndicatorSized(blob);
+        if (IsFrame(id) && small) {
+            // A check box: its fill and mark go with it.
             Clear(blob.Box());
+        } else if (IsFrame(id)) {
+            EraseFrame(id);
+            EraseArrows(id);
+        } else if (small && IsRing(id) && HasCentredDot(id)) {
+            // A checked radio button.
+            Clear(blob.Box());
+        }
+    }
+    for (int id = 0; id < int(m_blobs.Blobs().size()); ++id) {
+        if (m_erased[size_t(id)] || !IsIndicatorSized(m_blobs.Blobs()[size_t(id)]))
+            continue;
+        QRect box;
+        const std::vector<int> members = Cluster(id, &box);
+        if (IsIcon(members, box)) {
+            for (const int member : members)
+                Erase(member);
         }
     }
 }
@@ -324,81 +341,104 @@ bool CFrameFinder::HasCentredDot(int id) const
     return solid && centred && std::max(d.Width(), d.Height()) <= 1.2 * radius;
 }
 
-/// Another blob lies in a hole of this one, out of reach from around its box but across
-/// it or another blob just outside: the sign drawn inside an icon's outline. A faint
-/// outline breaks into pieces a pixel apart; the gaps are closed.
-bool CFrameFinder::EnclosesOthers(int id) const
+/// The blobs within a pixel of each other around a first one, gathered while they fit a
+/// check box's size (else none); *box: their common box. The pieces of an icon, or a word.
+std::vector<int> CFrameFinder::Cluster(int id, QRect* box) const
 {
-    const QRect box = m_blobs.Blobs()[size_t(id)].Box();
-    const std::vector<int> inside = m_blobs.Inside(box, id);
-    if (inside.empty())
-        return false;
-    const QRect area = box.adjusted(-2, -2, 2, 2).intersected(QRect(0, 0, m_nWidth, m_nHeight));
-    auto wall = [&](int x, int y) {
-        for (int ny = std::max(0, y - 1); ny <= std::min(m_nHeight - 1, y + 1); ++ny) {
-            for (int nx = std::max(0, x - 1); nx <= std::min(m_nWidth - 1, x + 1); ++nx) {
-                const int other = m_blobs.At(nx, ny);
-                if (other >= 0 && std::find(inside.begin(), inside.end(), other) == inside.end())
-                    return true;
+    std::vector<int> members{id};
+    QRect united = m_blobs.Blobs()[size_t(id)].Box();
+    for (bool grown = true; grown;) {
+        grown = false;
+        const QRect around = united.adjusted(-1, -1, 1, 1) & QRect(0, 0, m_nWidth, m_nHeight);
+        for (int y = around.top(); y <= around.bottom(); ++y) {
+            for (int x = around.left(); x <= around.right(); ++x) {
+                const int other = m_blobs.At(x, y);
+                if (other < 0 || m_erased[size_t(other)] ||
+                    std::find(members.begin(), members.end(), other) != members.end())
+                    continue;
+                members.push_back(other);
+                united |= m_blobs.Blobs()[size_t(other)].Box();
+                grown = true;
             }
         }
+        if (united.width() > m_nMaxIndicatorSide || united.height() > m_nMaxIndicatorSide)
+            return {};
+    }
+    *box = united;
+    return members;
+}
+
+/// Several blobs, about square, standing apart from the letters that follow them on their
+/// line and higher than those: an icon beside its label. A lone letter is one blob; a
+/// capital with an umlaut stands close to the next letter, a copyright sign is as high.
+bool CFrameFinder::IsIcon(const std::vector<int>& members, const QRect& box) const
+{
+    const int longer = std::max(box.width(), box.height());
+    const int shorter = std::min(box.width(), box.height());
+    if (members.size() < 2 || shorter < m_nMinBoxSide || longer > m_nMaxIndicatorSide ||
+        double(longer) > kMaxIndicatorAspect * shorter)
         return false;
-    };
-    const int w = area.width();
-    std::vector<uchar> reached(size_t(w) * size_t(area.height()), 0);
-    std::vector<QPoint> stack;
-    auto visit = [&](int x, int y) {
-        if (!area.contains(x, y))
-            return;
-        uchar& seen = reached[size_t(y - area.top()) * size_t(w) + size_t(x - area.left())];
-        if (seen || wall(x, y))
-            return;
-        seen = 1;
-        stack.emplace_back(x, y);
-    };
-    for (int x = area.left(); x <= area.right(); ++x) {
-        visit(x, area.top());
-        visit(x, area.bottom());
+    const int right = std::min(m_nWidth - 1, box.right() + 3 * box.height());
+    int tallest = 0, first = right + 1, highest = box.bottom(), darkest = -1;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        for (int x = box.right() + 1; x <= right; ++x) {
+            const int other = m_blobs.At(x, y);
+            if (other < 0 || std::find(members.begin(), members.end(), other) != members.end())
+                continue;
+            first = std::min(first, x);
+            const SBlob& letter = m_blobs.Blobs()[size_t(other)];
+            const int middle = (letter.nTop + letter.nBottom) / 2;
+            if (middle < box.top() || middle > box.bottom() || letter.Height() > box.height())
+                continue;
+            tallest = std::max(tallest, letter.Height());
+            highest = std::min(highest, letter.nTop);
+            darkest = darkest < 0 || letter.Height() > m_blobs.Blobs()[size_t(darkest)].Height()
+                          ? other
+                          : darkest;
+        }
     }
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        visit(area.left(), y);
-        visit(area.right(), y);
-    }
-    while (!stack.empty()) {
-        const QPoint p = stack.back();
-        stack.pop_back();
-        visit(p.x() - 1, p.y());
-        visit(p.x() + 1, p.y());
-        visit(p.x(), p.y() - 1);
-        visit(p.x(), p.y() + 1);
-    }
-    for (int y = box.top(); y <= box.bottom(); ++y)
-        for (int x = box.left(); x <= box.right(); ++x)
-            if (!reached[size_t(y - area.top()) * size_t(w) + size_t(x - area.left())] &&
-                std::find(inside.begin(), inside.end(), m_blobs.At(x, y)) != inside.end())
+    // Above the capitals, not a pair of letters hanging below the line ("py"); drawn in
+    // colours other than the label's, not a short black word before it ("by a").
+    const bool apart = first - box.right() - 1 >= kMinIconGap * box.height();
+    return tallest > 0 && apart && box.top() < highest &&
+           double(box.height()) >= kMinIconToLabel * tallest &&
+           InkDiffers(members, box, InkOf(darkest));
+}
+
+/// Some solid ink of the blobs lies far in colour from the given ink.
+bool CFrameFinder::InkDiffers(const std::vector<int>& members, const QRect& box, QRgb ink) const
+{
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        const uchar* grey = m_grey.constScanLine(y);
+        const auto* colour = reinterpret_cast<const QRgb*>(m_colours.constScanLine(y));
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (grey[x] > kSolidInk ||
+                std::find(members.begin(), members.end(), m_blobs.At(x, y)) == members.end())
+                continue;
+            if (std::max({std::abs(qRed(colour[x]) - qRed(ink)),
+                          std::abs(qGreen(colour[x]) - qGreen(ink)),
+                          std::abs(qBlue(colour[x]) - qBlue(ink))}) >= kOtherInk)
                 return true;
+        }
+    }
     return false;
 }
 
-/// The blob stands higher than the letters that follow it on its line by more than a
-/// check box stands above its label's capitals.
-bool CFrameFinder::TallerThanItsLabel(int id) const
+QRgb CFrameFinder::InkOf(int id) const
 {
-    const SBlob& b = m_blobs.Blobs()[size_t(id)];
-    const int right = std::min(m_nWidth - 1, b.nRight + 3 * b.Height());
-    int tallest = 0;
-    for (int y = b.nTop; y <= b.nBottom; ++y) {
-        for (int x = b.nRight + 1; x <= right; ++x) {
-            const int other = m_blobs.At(x, y);
-            if (other < 0 || other == id)
-                continue;
-            const SBlob& letter = m_blobs.Blobs()[size_t(other)];
-            const int middle = (letter.nTop + letter.nBottom) / 2;
-            if (middle >= b.nTop && middle <= b.nBottom && letter.Height() <= b.Height())
-                tallest = std::max(tallest, letter.Height());
+    const QRect box = m_blobs.Blobs()[size_t(id)].Box();
+    int darkest = 256;
+    QRgb ink = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y) {
+        const uchar* grey = m_grey.constScanLine(y);
+        for (int x = box.left(); x <= box.right(); ++x) {
+            if (IsMine(id, x, y) && grey[x] < darkest) {
+                darkest = grey[x];
+                ink = reinterpret_cast<const QRgb*>(m_colours.constScanLine(y))[x];
+            }
         }
     }
-    return tallest > 0 && double(b.Height()) >= kMinIconToLabel * tallest;
+    return ink;
 }
 
 /// A small solid triangle pointing up or down: each row one run, the runs narrowing one
@@ -470,6 +510,7 @@ void CFrameFinder::EraseArrows(int frame)
 
 void CFrameFinder::Erase(int id, const QRect& rect)
 {
+    m_erased[size_t(id)] = 1;
     for (int y = rect.top(); y <= rect.bottom(); ++y) {
         uchar* row = m_grey.scanLine(y);
         for (int x = rect.left(); x <= rect.right(); ++x)
@@ -480,16 +521,22 @@ void CFrameFinder::Erase(int id, const QRect& rect)
 
 void CFrameFinder::Clear(const QRect& rect)
 {
-    for (int y = rect.top(); y <= rect.bottom(); ++y)
+    for (int y = rect.top(); y <= rect.bottom(); ++y) {
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            if (m_blobs.At(x, y) >= 0)
+                m_erased[size_t(m_blobs.At(x, y))] = 1;
         std::fill_n(m_grey.scanLine(y) + rect.left(), rect.width(), uchar(255));
+    }
 }
 
 } // namespace
 
-void CFrameRemoval::Apply(QImage& grey, const std::vector<uchar>& lines) const
+void CFrameRemoval::Apply(QImage& grey, const QImage& colours,
+                          const std::vector<uchar>& lines) const
 {
     const int width = grey.width(), height = grey.height();
-    if (width == 0 || height == 0 || grey.format() != QImage::Format_Grayscale8)
+    if (width == 0 || height == 0 || grey.format() != QImage::Format_Grayscale8 ||
+        colours.size() != grey.size() || colours.format() != QImage::Format_RGB32)
         return;
     std::vector<uchar> mask(size_t(width) * size_t(height));
     for (int y = 0; y < height; ++y) {
@@ -500,7 +547,7 @@ void CFrameRemoval::Apply(QImage& grey, const std::vector<uchar>& lines) const
         }
     }
     const CBlobs blobs(mask, width, height);
-    CFrameFinder(grey, blobs, m_dUnit).Run();
+    CFrameFinder(grey, colours, blobs, m_dUnit).Run();
 }
 
 } // namespace Ocr

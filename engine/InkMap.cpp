@@ -332,7 +332,7 @@ QImage CInkMap::Build(const QImage& image) const
     if (m_bRemoveFrames) {
         for (size_t i = 0; i < count; ++i)
             drawn[i] = drawn[i] && rule[i];
-        CFrameRemoval(m_nStroke).Apply(grey, drawn);
+        CFrameRemoval(m_nStroke).Apply(grey, rgb, drawn);
     }
     return grey;
 }
