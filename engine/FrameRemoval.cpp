@@ -202,10 +202,11 @@ void CFrameFinder::Run()
         if (m_erased[size_t(id)] || blob.Width() < m_nMinBoxSide || blob.Height() < m_nMinBoxSide)
             continue;
         const bool small = IsIndicatorSized(blob);
-        if (IsFrame(id) && small) {
+        const bool frame = IsFrame(id);
+        if (frame && small) {
             // A check box: its fill and mark go with it.
             Clear(blob.Box());
-        } else if (IsFrame(id)) {
+        } else if (frame) {
             EraseFrame(id);
             EraseArrows(id);
         } else if (small && IsRing(id) && HasCentredDot(id)) {
@@ -225,10 +226,11 @@ void CFrameFinder::Run()
     }
 }
 
-/// The share of one side of a blob's box along which the blob reaches that edge in one
-/// even shade, corners left aside; *thickness: the blob's usual depth from the edge
-/// inwards, taken along the middle half of the side. A straight line reaches the edge all
-/// along, evenly dark; a letter's curve only at its flat top, blurred into the corners.
+/// The share of one side of a blob's box along which the blob reaches that edge (in one
+/// even shade, for a blob no larger than a check box), corners left aside; *thickness: the blob's
+/// usual depth from the edge inwards, taken along the middle half of the side. A straight line
+/// reaches the edge all along, evenly dark; a letter's curve only at its flat top, blurred into the
+/// corners.
 double CFrameFinder::SideCover(int id, ESide side, int* thickness) const
 {
     const SBlob& b = m_blobs.Blobs()[size_t(id)];
@@ -268,10 +270,14 @@ double CFrameFinder::SideCover(int id, ESide side, int* thickness) const
     *thickness = depths.empty() ? INT_MAX : Median(depths);
     if (shades.empty())
         return 0;
+    // A blurred small letter fills the edges of its box too, unevenly; a large one is
+    // plainly round, and a field's line may change its shade where its buttons begin.
     const int shade = Median(shades);
-    const auto even = std::count_if(shades.begin(), shades.end(), [shade](int s) {
-        return std::abs(s - shade) <= kLineShadeSpread;
-    });
+    const bool small = std::max(b.Width(), b.Height()) <= m_nMaxIndicatorSide;
+    const auto even = !small ? std::ptrdiff_t(shades.size())
+                             : std::count_if(shades.begin(), shades.end(), [shade](int s) {
+                                   return std::abs(s - shade) <= kLineShadeSpread;
+                               });
     return double(even) / double(std::max(1, length - 2 * corner));
 }
 
@@ -369,8 +375,9 @@ std::vector<int> CFrameFinder::Cluster(int id, QRect* box) const
 }
 
 /// Several blobs, about square, standing apart from the letters that follow them on their
-/// line and higher than those: an icon beside its label. A lone letter is one blob; a
-/// capital with an umlaut stands close to the next letter, a copyright sign is as high.
+/// line, higher than those and in another ink: an icon beside its label. A lone letter is
+/// one blob; a capital with an umlaut stands close to the next letter, a copyright sign is
+/// as high, a short word before another ("by a") is in the same ink.
 bool CFrameFinder::IsIcon(const std::vector<int>& members, const QRect& box) const
 {
     const int longer = std::max(box.width(), box.height());
@@ -378,31 +385,33 @@ bool CFrameFinder::IsIcon(const std::vector<int>& members, const QRect& box) con
     if (members.size() < 2 || shorter < m_nMinBoxSide || longer > m_nMaxIndicatorSide ||
         double(longer) > kMaxIndicatorAspect * shorter)
         return false;
+    // The label: its first ink, its highest letter top and its baseline, the lowest row
+    // that many letters reach (descenders and letters run together do not count).
     const int right = std::min(m_nWidth - 1, box.right() + 3 * box.height());
-    int tallest = 0, first = right + 1, highest = box.bottom(), darkest = -1;
+    int first = right + 1, top = box.bottom() + 1, letter = -1;
+    std::vector<int> inked(size_t(box.height()), 0);
     for (int y = box.top(); y <= box.bottom(); ++y) {
         for (int x = box.right() + 1; x <= right; ++x) {
             const int other = m_blobs.At(x, y);
             if (other < 0 || std::find(members.begin(), members.end(), other) != members.end())
                 continue;
             first = std::min(first, x);
-            const SBlob& letter = m_blobs.Blobs()[size_t(other)];
-            const int middle = (letter.nTop + letter.nBottom) / 2;
-            if (middle < box.top() || middle > box.bottom() || letter.Height() > box.height())
-                continue;
-            tallest = std::max(tallest, letter.Height());
-            highest = std::min(highest, letter.nTop);
-            darkest = darkest < 0 || letter.Height() > m_blobs.Blobs()[size_t(darkest)].Height()
-                          ? other
-                          : darkest;
+            ++inked[size_t(y - box.top())];
+            const SBlob& b = m_blobs.Blobs()[size_t(other)];
+            if (b.nTop < top && b.Height() * 2 >= box.height() && b.Height() <= box.height()) {
+                top = b.nTop;
+                letter = other;
+            }
         }
     }
-    // Above the capitals, not a pair of letters hanging below the line ("py"); drawn in
-    // colours other than the label's, not a short black word before it ("by a").
+    const int most = *std::max_element(inked.begin(), inked.end());
+    int baseline = box.bottom();
+    while (baseline > box.top() && inked[size_t(baseline - box.top())] * 5 < most * 2)
+        --baseline;
     const bool apart = first - box.right() - 1 >= kMinIconGap * box.height();
-    return tallest > 0 && apart && box.top() < highest &&
-           double(box.height()) >= kMinIconToLabel * tallest &&
-           InkDiffers(members, box, InkOf(darkest));
+    return letter >= 0 && apart && box.top() < top && baseline > top &&
+           double(box.height()) >= kMinIconToLabel * (baseline - top + 1) &&
+           InkDiffers(members, box, InkOf(letter));
 }
 
 /// Some solid ink of the blobs lies far in colour from the given ink.
