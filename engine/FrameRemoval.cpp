@@ -310,10 +310,13 @@ bool CFrameFinder::IsIndicatorSized(const SBlob& blob) const
     return longer <= m_nMaxIndicatorSide && double(longer) <= kMaxIndicatorAspect * shorter;
 }
 
-/// Round and hollow, as a radio button, an O or a copyright sign.
+/// Round and hollow, as a radio button, an O or a copyright sign; not the oval of a zero
+/// (with its dot, it would pass for a checked radio button).
 bool CFrameFinder::IsRing(int id) const
 {
     const SBlob& b = m_blobs.Blobs()[size_t(id)];
+    if (std::abs(b.Width() - b.Height()) > std::max(1, b.Width() / 8))
+        return false;
     const double cx = (b.nLeft + b.nRight) / 2.0, cy = (b.nTop + b.nBottom) / 2.0;
     const double radius = (b.Width() + b.Height() - 2) / 4.0;
     constexpr int kSectors = 16;
