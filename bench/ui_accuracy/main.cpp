@@ -5,7 +5,7 @@
 // the engine's doubtful words point at its wrong words.
 //
 //   bench_ui_accuracy [--no-cli] [--only TEXT] [--all] [--show-errors] [--keep DIR]
-//                     [--var name=value]... [--no-invert] [--global-ground]
+//                     [--var name=value]... [--no-invert] [--global-ground] [--keep-frames]
 
 #include "UiScenes.h"
 #include "UiScore.h"
@@ -126,12 +126,17 @@ int main(int argc, char** argv)
     const QCommandLineOption globalGround(
         QStringLiteral("global-ground"),
         QStringLiteral("One grey picture, inverted as a whole, instead of local grounds."));
-    parser.addOptions({noCli, only, all, showErrors, keep, variable, noInvert, globalGround});
+    const QCommandLineOption keepFrames(
+        QStringLiteral("keep-frames"),
+        QStringLiteral("Leave frames, check boxes and icons in the ink map."));
+    parser.addOptions(
+        {noCli, only, all, showErrors, keep, variable, noInvert, globalGround, keepFrames});
     parser.process(app);
 
     Ocr::CImagePreparation::SOptions preparation;
     preparation.bInvertDark = !parser.isSet(noInvert);
     preparation.bLocalGround = !parser.isSet(globalGround);
+    preparation.bRemoveFrames = !parser.isSet(keepFrames);
     Ocr::CTesseractApi::Variables variables;
     for (const QString& assignment : parser.values(variable))
         variables.insert(assignment.section(u'=', 0, 0).toUtf8(),
