@@ -250,8 +250,9 @@ QImage CImagePreparation::Prepare(const QImage& image, double sourceDpi, int* dp
     if (m_options.bLocalGround) {
         // Stroke and rule lengths are screen pixels at 96 dpi.
         const double ratio = std::max(sourceDpi > 0 ? sourceDpi / kScreenDpi : 1.0, 1.0);
-        grey =
-            BuildInkMap(CInkMap(int(std::lround(5 * ratio)), int(std::lround(32 * ratio))), image);
+        grey = BuildInkMap(CInkMap(int(std::lround(5 * ratio)), int(std::lround(32 * ratio)),
+                                   m_options.bRemoveFrames),
+                           image);
     }
     if (grey.isNull())
         grey = ToGrey(image);

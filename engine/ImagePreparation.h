@@ -19,6 +19,9 @@ public:
         /// Take each pixel's ink against its own local ground (any colour, either polarity)
         /// where the picture has flat grounds; off: one grey picture, inverted as a whole.
         bool bLocalGround = true;
+        /// With local grounds: also turn frames, check boxes, grid lines and icons into
+        /// ground (CFrameRemoval).
+        bool bRemoveFrames = true;
         /// The largest magnification, for small text in a 96 dpi picture; a HiDPI picture
         /// gets less when its letters cannot be measured.
         double dScale = 2.0;

@@ -1,5 +1,7 @@
 #include "engine/InkMap.h"
 
+#include "engine/FrameRemoval.h"
+
 #include <QPainter>
 
 #include <algorithm>
@@ -161,26 +163,33 @@ QImage CInkMap::Build(const QImage& image) const
     // Rules: long thin runs of one colour (underlines, grid lines, frames, separators). They
     // are not text and would only be read as "|" and "_"; they become ground, but lend
     // their colour to no neighbour. A letter's stem as long is thicker than a rule.
+    // A run that holds no ground is a drawn line; one of ground colour that squeezes
+    // between two widgets is as long and thin, but joins nothing (see CFrameRemoval).
     constexpr uchar kAcross = 1, kDown = 2;
+    std::vector<uchar> drawn(count, 0);
     for (int y = 0; y < height; ++y) {
         for (int begin = 0; begin < width;) {
             int end = begin + 1;
+            bool line = distance[at(begin, y)] != 0;
             while (end < width && Distance(pixel(end, y), pixel(begin, y)) <= kFlatTolerance)
-                ++end;
-            if (end - begin >= m_nMinRun)
-                for (int x = begin; x < end; ++x)
-                    rule[at(x, y)] |= distance[at(x, y)] != 0 ? kAcross : 0;
+                line = distance[at(end++, y)] != 0 && line;
+            for (int x = begin; end - begin >= m_nMinRun && x < end; ++x) {
+                rule[at(x, y)] |= distance[at(x, y)] != 0 ? kAcross : 0;
+                drawn[at(x, y)] |= uchar(line);
+            }
             begin = end;
         }
     }
     for (int x = 0; x < width; ++x) {
         for (int begin = 0; begin < height;) {
             int end = begin + 1;
+            bool line = distance[at(x, begin)] != 0;
             while (end < height && Distance(pixel(x, end), pixel(x, begin)) <= kFlatTolerance)
-                ++end;
-            if (end - begin >= m_nMinRun)
-                for (int y = begin; y < end; ++y)
-                    rule[at(x, y)] |= distance[at(x, y)] != 0 ? kDown : 0;
+                line = distance[at(x, end++)] != 0 && line;
+            for (int y = begin; end - begin >= m_nMinRun && y < end; ++y) {
+                rule[at(x, y)] |= distance[at(x, y)] != 0 ? kDown : 0;
+                drawn[at(x, y)] |= uchar(line);
+            }
             begin = end;
         }
     }
@@ -319,6 +328,11 @@ QImage CInkMap::Build(const QImage& image) const
             strongest[k] = 0;
         used.clear();
         top = bottom;
+    }
+    if (m_bRemoveFrames) {
+        for (size_t i = 0; i < count; ++i)
+            drawn[i] = drawn[i] && rule[i];
+        CFrameRemoval(m_nStroke).Apply(grey, rgb, drawn);
     }
     return grey;
 }

@@ -18,8 +18,12 @@ class CInkMap
 public:
     /// stroke: the side in pixels of a flat square that no letter's stroke fills, so it
     /// shows ground. minRun: the shortest straight line, in pixels, taken as a rule rather
-    /// than a letter's stroke.
-    explicit CInkMap(int stroke = 5, int minRun = 32) : m_nStroke(stroke), m_nMinRun(minRun) {}
+    /// than a letter's stroke. removeFrames: also turn frames, check boxes and the like into
+    /// ground (CFrameRemoval).
+    explicit CInkMap(int stroke = 5, int minRun = 32, bool removeFrames = true)
+        : m_nStroke(stroke), m_nMinRun(minRun), m_bRemoveFrames(removeFrames)
+    {
+    }
 
     /// An 8-bit grey picture with white ground, or a null picture when too little of the
     /// picture is flat for a ground to be trusted (a photo, a gradient, noise).
@@ -28,6 +32,7 @@ public:
 private:
     int m_nStroke;
     int m_nMinRun;
+    bool m_bRemoveFrames;
 };
 
 } // namespace Ocr

@@ -2,7 +2,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QFormLayout>
 #include <QFrame>
+#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -11,13 +15,18 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStyle>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <functional>
-#include <map>
 #include <memory>
+#include <utility>
+#include <vector>
 
 namespace Bench {
 
@@ -32,17 +41,30 @@ QFont FontOf(const SLook& look)
     return font;
 }
 
+constexpr char kActive[] = "benchActiveWindow";
+
 /// What a screen shot of the shown widget holds, at the look's pixel density.
 QImage Grab(QWidget* widget, qreal dpr)
 {
-    widget->setAttribute(Qt::WA_DontShowOnScreen);
+    const bool active = widget->property(kActive).toBool();
+    widget->setAttribute(Qt::WA_DontShowOnScreen, !active);
     widget->show();
+    // A scene that shows keyboard focus (a focus rectangle, a highlighted frame) needs an
+    // active window; the others are drawn as the inactive windows they always were.
+    if (active) {
+        widget->activateWindow();
+        QApplication::setActiveWindow(widget);
+        // As if the focus had come there by the Tab key, which shows focus rectangles.
+        widget->setAttribute(Qt::WA_KeyboardFocusChange);
+    }
     QApplication::processEvents();
     QImage image(widget->size() * dpr, QImage::Format_RGB32);
     image.setDevicePixelRatio(dpr);
     image.fill(widget->palette().window().color());
     widget->render(&image);
     widget->hide();
+    if (active)
+        QApplication::setActiveWindow(nullptr);
     return image;
 }
 
@@ -286,22 +308,116 @@ std::unique_ptr<QWidget> HeadingScene(Lines* lines)
     return page;
 }
 
+std::unique_ptr<QWidget> FormScene(Lines* lines)
+{
+    *lines = {QStringLiteral("Account"),
+              QStringLiteral("Name: Anna Berg"),
+              QStringLiteral("Server: mail.example.org"),
+              QStringLiteral("Check every Hour"),
+              QStringLiteral("Keep 25 days"),
+              QStringLiteral("Send a copy to me"),
+              QStringLiteral("Keep a local backup"),
+              QStringLiteral("Plain text"),
+              QStringLiteral("Rich text"),
+              QStringLiteral("Changes apply after a restart."),
+              QStringLiteral("OK Cancel")};
+    auto dialog = std::make_unique<QWidget>();
+    auto* layout = new QVBoxLayout(dialog.get());
+    auto* group = new QGroupBox(lines->at(0));
+    auto* form = new QFormLayout(group);
+    form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
+    form->addRow(QStringLiteral("Name:"), new QLineEdit(QStringLiteral("Anna Berg")));
+    form->addRow(QStringLiteral("Server:"), new QLineEdit(QStringLiteral("mail.example.org")));
+    auto* often = new QComboBox;
+    often->addItems({QStringLiteral("Hour"), QStringLiteral("Day")});
+    form->addRow(QStringLiteral("Check every"), often);
+    auto* days = new QSpinBox;
+    days->setValue(25);
+    days->setSuffix(QStringLiteral(" days"));
+    form->addRow(QStringLiteral("Keep"), days);
+    layout->addWidget(group);
+    auto* copy = new QCheckBox(lines->at(5));
+    copy->setChecked(true);
+    layout->addWidget(copy);
+    layout->addWidget(new QCheckBox(lines->at(6)));
+    auto* plain = new QRadioButton(lines->at(7));
+    plain->setChecked(true);
+    layout->addWidget(plain);
+    layout->addWidget(new QRadioButton(lines->at(8)));
+    auto* rule = new QFrame;
+    rule->setFrameShape(QFrame::HLine);
+    rule->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(rule);
+    // A small standard icon beside a label, as message lines in dialogs have.
+    auto* note = new QHBoxLayout;
+    auto* icon = new QLabel;
+    const int side = QFontMetrics(icon->font()).height();
+    icon->setPixmap(
+        icon->style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(side, side));
+    note->addWidget(icon);
+    note->addWidget(Label(lines->at(9)), 1);
+    layout->addLayout(note);
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+    layout->addWidget(buttons);
+    // Moved there by the Tab key: the check box gets a focus rectangle.
+    dialog->setProperty(kActive, true);
+    copy->setFocus();
+    return dialog;
+}
+
+std::unique_ptr<QWidget> TerminalScene(Lines* lines)
+{
+    *lines = {QStringLiteral("$ ls -l | grep foo"),
+              QStringLiteral("a | b"),
+              QStringLiteral("x || y"),
+              QStringLiteral("[ -z $X ] && exit 1"),
+              QStringLiteral("snake_case_name = 0"),
+              QStringLiteral("I/O error on /dev/sda1"),
+              QStringLiteral("l1I| [x] (done)")};
+    auto edit = std::make_unique<QPlainTextEdit>(lines->join(u'\n'));
+    // A terminal's letters are of one width: the look's own family where it is one, else
+    // the monospaced family of its kin.
+    QFont font = QApplication::font();
+    if (!font.family().contains(QLatin1String("Mono")))
+        font.setFamily(font.family().startsWith(QLatin1String("Liberation"))
+                           ? QStringLiteral("Liberation Mono")
+                           : QStringLiteral("DejaVu Sans Mono"));
+    edit->setFont(font);
+    QPalette palette = edit->palette();
+    palette.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    palette.setColor(QPalette::Text, QColor(0xd0, 0xd0, 0xd0));
+    edit->setPalette(palette);
+    edit->setFrameShape(QFrame::NoFrame);
+    edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const QFontMetrics metrics(edit->font());
+    int width = 0;
+    for (const QString& line : *lines)
+        width = std::max(width, metrics.horizontalAdvance(line));
+    edit->setFixedSize(width + 40, metrics.lineSpacing() * int(lines->size() + 1) + 16);
+    return edit;
+}
+
 using Builder = std::function<std::unique_ptr<QWidget>(Lines*)>;
 
-const std::map<QString, Builder>& Builders()
+// The newer scenes come last, so that the older ones keep their looks (the sizes take turns
+// by a scene's place in this list).
+const std::vector<std::pair<QString, Builder>>& Builders()
 {
-    static const std::map<QString, Builder> builders = {
-        {QStringLiteral("list-selected-row"), ListScene},
+    static const std::vector<std::pair<QString, Builder>> builders = {
+        {QStringLiteral("colours"), ColourScene},
         {QStringLiteral("dark-bar-light-page"), TitleBarScene},
         {QStringLiteral("dark-beside-light"), SideBySideScene},
         {QStringLiteral("grey-hints"), HintScene},
-        {QStringLiteral("colours"), ColourScene},
-        {QStringLiteral("table-grid"), TableScene},
-        {QStringLiteral("tokens"), TokenScene},
-        {QStringLiteral("tabs"), TabScene},
-        {QStringLiteral("tooltip"), TooltipScene},
-        {QStringLiteral("menu"), MenuScene},
         {QStringLiteral("headings"), HeadingScene},
+        {QStringLiteral("list-selected-row"), ListScene},
+        {QStringLiteral("menu"), MenuScene},
+        {QStringLiteral("table-grid"), TableScene},
+        {QStringLiteral("tabs"), TabScene},
+        {QStringLiteral("tokens"), TokenScene},
+        {QStringLiteral("tooltip"), TooltipScene},
+        {QStringLiteral("forms"), FormScene},
+        {QStringLiteral("terminal"), TerminalScene},
     };
     return builders;
 }
@@ -319,7 +435,8 @@ QStringList SceneNames()
 SUiCase MakeScene(const QString& scene, const SLook& look)
 {
     SUiCase c;
-    const auto it = Builders().find(scene);
+    const auto it = std::find_if(Builders().begin(), Builders().end(),
+                                 [&scene](const auto& entry) { return entry.first == scene; });
     if (it == Builders().end())
         return c;
     QApplication::setFont(FontOf(look));

@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <map>
 #include <vector>
 
 /// Scores of one reading of a user-interface picture.
@@ -56,6 +57,25 @@ inline double BagErrorRate(const QString& expected, const QString& actual)
     for (const QString& word : got)
         errors += word.size();
     return double(errors) / double(total);
+}
+
+/// Characters read beyond what the picture shows, each as often as it is read more often
+/// than shown, whatever word holds it: the "|" of a frame run into "|Search", the "[" of a
+/// check box, the "_" of an underline. A misread letter adds one too ("Ctri" for "Ctrl").
+inline QString SurplusCharacters(const QString& expected, const QString& actual)
+{
+    std::map<QChar, int> balance;
+    for (const QChar c : actual)
+        if (!c.isSpace())
+            ++balance[c];
+    for (const QChar c : expected)
+        if (!c.isSpace())
+            --balance[c];
+    QString surplus;
+    for (const auto& [c, count] : balance)
+        if (count > 0)
+            surplus += QString(count, c);
+    return surplus;
 }
 
 } // namespace Bench

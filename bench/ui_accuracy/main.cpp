@@ -4,8 +4,9 @@
 // and prints the error rates and time of each, case by case and per scene, then how well
 // the engine's doubtful words point at its wrong words.
 //
-//   bench_ui_accuracy [--no-cli] [--no-repair] [--only TEXT] [--all] [--show-errors] [--keep DIR]
-//                     [--var name=value]... [--no-invert] [--global-ground]
+//   bench_ui_accuracy [--no-cli] [--no-repair] [--only TEXT] [--all] [--show-errors]
+//                     [--keep DIR] [--var name=value]... [--no-invert] [--global-ground]
+//                     [--keep-frames]
 
 #include "UiScenes.h"
 #include "UiScore.h"
@@ -41,10 +42,15 @@ struct STally
     int nCases = 0;
     double dBagEngine = 0, dOrderedEngine = 0, dBagCli = 0, dMsEngine = 0, dMsCli = 0;
     double dMaxBagEngine = 0;
+    /// Characters read beyond those shown (Bench::SurplusCharacters).
+    qsizetype nSurplusEngine = 0, nSurplusCli = 0;
 
-    void Add(double bagEngine, double orderedEngine, double bagCli, double msEngine, double msCli)
+    void Add(double bagEngine, double orderedEngine, double bagCli, double msEngine, double msCli,
+             qsizetype surplusEngine, qsizetype surplusCli)
     {
         ++nCases;
+        nSurplusEngine += surplusEngine;
+        nSurplusCli += surplusCli;
         dBagEngine += bagEngine;
         dOrderedEngine += orderedEngine;
         dBagCli += bagCli;
@@ -125,13 +131,17 @@ int main(int argc, char** argv)
     const QCommandLineOption globalGround(
         QStringLiteral("global-ground"),
         QStringLiteral("One grey picture, inverted as a whole, instead of local grounds."));
-    parser.addOptions(
-        {noRepair, noCli, only, all, showErrors, keep, variable, noInvert, globalGround});
+    const QCommandLineOption keepFrames(
+        QStringLiteral("keep-frames"),
+        QStringLiteral("Leave frames, check boxes and icons in the ink map."));
+    parser.addOptions({noRepair, noCli, only, all, showErrors, keep, variable, noInvert,
+                       globalGround, keepFrames});
     parser.process(app);
 
     Ocr::CImagePreparation::SOptions preparation;
     preparation.bInvertDark = !parser.isSet(noInvert);
     preparation.bLocalGround = !parser.isSet(globalGround);
+    preparation.bRemoveFrames = !parser.isSet(keepFrames);
     Ocr::CTesseractApi::Variables variables;
     for (const QString& assignment : parser.values(variable))
         variables.insert(assignment.section(u'=', 0, 0).toUtf8(),
@@ -196,8 +206,12 @@ int main(int argc, char** argv)
                 cli = ReadWithCli(path, QStringLiteral("eng"));
                 bagCli = Bench::BagErrorRate(expected, cli.strText);
             }
-            scenes[c.strScene].Add(bag, ordered, bagCli, read.dMs, cli.dMs);
-            total.Add(bag, ordered, bagCli, read.dMs, cli.dMs);
+            const QString surplus = Bench::SurplusCharacters(expected, read.strText);
+            const QString surplusCli = Bench::SurplusCharacters(expected, cli.strText);
+            scenes[c.strScene].Add(bag, ordered, bagCli, read.dMs, cli.dMs, surplus.size(),
+                                   runCli ? surplusCli.size() : 0);
+            total.Add(bag, ordered, bagCli, read.dMs, cli.dMs, surplus.size(),
+                      runCli ? surplusCli.size() : 0);
             out << QStringLiteral("%1 %2 %3 %4 %5 %6\n")
                        .arg(c.strName, -50)
                        .arg(Percent(bag), 10)
@@ -206,11 +220,13 @@ int main(int argc, char** argv)
                        .arg(Percent(bagCli), 8)
                        .arg(cli.dMs, 6, 'f', 0);
             if (parser.isSet(showErrors) && bag > 0)
-                out << "    engine: " << Test::NormalizedText(read.strText) << "\n";
+                out << "    engine: " << Test::NormalizedText(read.strText) << "\n"
+                    << "    extra:  " << surplus << "\n";
             if (parser.isSet(showErrors))
                 out << Bench::WordConfidences(words, wordTexts, wrongWords);
             if (parser.isSet(showErrors) && runCli && bagCli > 0)
-                out << "    cli:    " << Test::NormalizedText(cli.strText) << "\n";
+                out << "    cli:    " << Test::NormalizedText(cli.strText) << "\n"
+                    << "    extra:  " << surplusCli << "\n";
             out.flush();
         }
     }
@@ -218,24 +234,28 @@ int main(int argc, char** argv)
         return 1;
 
     out << "\n"
-        << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
+        << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10\n")
                .arg(QStringLiteral("scene"), -22)
                .arg(QStringLiteral("cases"), 5)
                .arg(QStringLiteral("engine bag"), 10)
                .arg(QStringLiteral("max"), 8)
                .arg(QStringLiteral("ordered"), 8)
+               .arg(QStringLiteral("extra"), 6)
                .arg(QStringLiteral("ms"), 6)
                .arg(QStringLiteral("cli bag"), 8)
+               .arg(QStringLiteral("extra"), 6)
                .arg(QStringLiteral("ms"), 6);
     auto row = [&](const QString& name, const STally& t) {
-        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8\n")
+        out << QStringLiteral("%1 %2 %3 %4 %5 %6 %7 %8 %9 %10\n")
                    .arg(name, -22)
                    .arg(t.nCases, 5)
                    .arg(Percent(t.dBagEngine / t.nCases), 10)
                    .arg(Percent(t.dMaxBagEngine, 1), 8)
                    .arg(Percent(t.dOrderedEngine / t.nCases), 8)
+                   .arg(t.nSurplusEngine, 6)
                    .arg(t.dMsEngine / t.nCases, 6, 'f', 0)
                    .arg(runCli ? Percent(t.dBagCli / t.nCases) : QStringLiteral("-"), 8)
+                   .arg(runCli ? QString::number(t.nSurplusCli) : QStringLiteral("-"), 6)
                    .arg(t.dMsCli / t.nCases, 6, 'f', 0);
     };
     for (const auto& [name, tally] : scenes)
