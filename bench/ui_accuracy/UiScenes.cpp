@@ -373,7 +373,7 @@ std::unique_ptr<QWidget> TerminalScene(Lines* lines)
               QStringLiteral("[ -z $X ] && exit 1"),
               QStringLiteral("snake_case_name = 0"),
               QStringLiteral("I/O error on /dev/sda1"),
-              QStringLiteral("l1I| [x] (done)")};
+              QStringLiteral("Il| [x] (done)")};
     auto edit = std::make_unique<QPlainTextEdit>(lines->join(u'\n'));
     // A terminal's letters are of one width: the look's own family where it is one, else
     // the monospaced family of its kin.
