@@ -22,6 +22,25 @@ int Mean(const QImage& grey)
     return int(sum / (qint64(grey.width()) * grey.height()));
 }
 
+/// Share of the pixels darker than mid-grey: the ink of dark text on a light ground.
+double InkShare(const QImage& grey)
+{
+    qint64 dark = 0;
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x)
+            dark += grey.constScanLine(y)[x] < 128;
+    return double(dark) / (double(grey.width()) * grey.height());
+}
+
+int Darkest(const QImage& grey)
+{
+    int darkest = 255;
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x)
+            darkest = std::min<int>(darkest, grey.constScanLine(y)[x]);
+    return darkest;
+}
+
 /// Pictures stacked top to bottom on the first one's ground, as the parts of a window.
 QImage Stack(const QList<QImage>& parts, bool framed)
 {
@@ -87,6 +106,11 @@ private slots:
         // The padding shows the ground's colour, not a fixed white.
         QCOMPARE(prepared.pixelColor(0, 0), prepared.pixelColor(prepared.width() - 1, 0));
         QVERIFY(qGray(prepared.pixel(0, 0)) > 128);
+        // The letters are still there, as dark strokes at full contrast: a blank light
+        // picture would pass everything above.
+        const double ink = InkShare(prepared);
+        QVERIFY2(ink > 0.02 && ink < 0.4, qPrintable(QString::number(ink)));
+        QVERIFY2(Darkest(prepared) < 64, qPrintable(QString::number(Darkest(prepared))));
     }
 
     void scaleFollowsResolution_data()
