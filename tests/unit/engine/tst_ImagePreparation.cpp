@@ -230,16 +230,44 @@ private slots:
         QCOMPARE(qGray(prepared.pixel(0, 0)), 200);
     }
 
-    void transparentGroundCountsAsLight()
+    // A picture from the clipboard can hold text on a see-through ground; the ground is
+    // paper, and the letters on it stay ink. Taken as it is, the ground would be black, as
+    // dark as the letters.
+    void transparentGroundIsPaper_data()
     {
-        QImage picture(40, 20, QImage::Format_ARGB32);
+        QTest::addColumn<QImage::Format>("format");
+        QTest::addColumn<bool>("localGround");
+        const QImage::Format formats[] = {
+            QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_RGBA8888};
+        for (QImage::Format format : formats) {
+            QTest::addRow("format %d, ground per pixel", int(format)) << format << true;
+            QTest::addRow("format %d, one ground", int(format)) << format << false;
+        }
+    }
+    void transparentGroundIsPaper()
+    {
+        QFETCH(QImage::Format, format);
+        QFETCH(bool, localGround);
+        QImage picture(120, 30, format);
         picture.fill(Qt::transparent);
-        for (int x = 5; x < 35; ++x)
-            picture.setPixelColor(x, 10, Qt::black);
+        QPainter painter(&picture);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(14);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("Settings"));
+        painter.end();
+        CImagePreparation::SOptions options;
+        options.bLocalGround = localGround;
 
-        const QImage prepared = CImagePreparation().Prepare(picture, 96, nullptr);
+        const QImage prepared = CImagePreparation(options).Prepare(picture, 96, nullptr);
 
-        QCOMPARE(qGray(prepared.pixel(0, 0)), 255);
+        QVERIFY2(qGray(prepared.pixel(0, 0)) > 240,
+                 qPrintable(QString::number(qGray(prepared.pixel(0, 0)))));
+        QVERIFY2(Mean(prepared) > 200, qPrintable(QString::number(Mean(prepared))));
+        const double ink = InkShare(prepared);
+        QVERIFY2(ink > 0.02 && ink < 0.4, qPrintable(QString::number(ink)));
+        QVERIFY2(Darkest(prepared) < 64, qPrintable(QString::number(Darkest(prepared))));
     }
 
     void otsuSplitsBetweenTheModes()
