@@ -42,6 +42,13 @@ QString WriteTiff(const QTemporaryDir& dir, const QImage& image)
     return writer.write(copy) ? path : QString();
 }
 
+/// A one-word page, for the tests that need any readable file.
+QString WriteHello(const QTemporaryDir& dir)
+{
+    return WriteTiff(dir, Test::RenderText(QStringLiteral("Hello"),
+                                           STextStyle::Light(QStringLiteral("DejaVu Sans"), 13)));
+}
+
 /// Reads the first page of the file as the adapter does; the failing call's code otherwise.
 Ocr::HRESULT Read(Ocr::IEngine& engine, const QString& path, QString* text, std::int32_t* count,
                   std::int32_t language = Ocr::kLanguageSystemDefault)
@@ -129,8 +136,8 @@ private slots:
         // German letters that English models cannot give.
         const QString text = QStringLiteral("Größere Straßen für Übergänge");
         QTemporaryDir dir;
-        const QString path =
-            WriteTiff(dir, Test::RenderText(text, STextStyle::Light(QStringLiteral("DejaVu Sans"), 16)));
+        const QString path = WriteTiff(
+            dir, Test::RenderText(text, STextStyle::Light(QStringLiteral("DejaVu Sans"), 16)));
         Ocr::CTesseractEngine engine(QStringLiteral("eng"));
         QString before;
         std::int32_t count = -1;
@@ -222,9 +229,7 @@ private slots:
         QVERIFY(QFile::link(QStringLiteral("/usr/share/tesseract-ocr/5/tessdata/eng.traineddata"),
                             data.filePath(QStringLiteral("eng.traineddata"))));
         QTemporaryDir dir;
-        const QString path =
-            WriteTiff(dir, Test::RenderText(QStringLiteral("Hello"),
-                                            STextStyle::Light(QStringLiteral("DejaVu Sans"), 13)));
+        const QString path = WriteHello(dir);
         Ocr::CTesseractEngine engine(QStringLiteral("eng"), data.path());
         QString read;
         std::int32_t count = 0;
@@ -232,15 +237,12 @@ private slots:
         const Ocr::HRESULT hr = Read(engine, path, &read, &count, language);
 
         QCOMPARE(hr, Ocr::OCR_E_LANGUAGE);
-        QVERIFY(hr != Ocr::E_FAIL);
     }
 
     void layoutBeforeRecognitionFails()
     {
         QTemporaryDir dir;
-        const QString path =
-            WriteTiff(dir, Test::RenderText(QStringLiteral("Hello"),
-                                            STextStyle::Light(QStringLiteral("DejaVu Sans"), 13)));
+        const QString path = WriteHello(dir);
         Ocr::CTesseractEngine engine(QStringLiteral("eng"));
         CHeld<Ocr::IDocument> document;
         QCOMPARE(engine.CreateDocument(&document), Ocr::S_OK);
@@ -263,9 +265,7 @@ private slots:
     void documentsOutliveTheirEngine()
     {
         QTemporaryDir dir;
-        const QString path =
-            WriteTiff(dir, Test::RenderText(QStringLiteral("Hello"),
-                                            STextStyle::Light(QStringLiteral("DejaVu Sans"), 13)));
+        const QString path = WriteHello(dir);
         CHeld<Ocr::IDocument> document;
         {
             Ocr::CTesseractEngine engine(QStringLiteral("eng"));
