@@ -1,5 +1,6 @@
 #include "about/AboutDlg.h"
 #include "common/FakeEngine.h"
+#include "common/ProjectVersion.h"
 #include "control/ScreenOCRDlg.h"
 #include "vob/Profile.h"
 
@@ -23,6 +24,12 @@ QString VersionLine(const QDialog& dlg)
 {
     const auto* label = dlg.findChild<QLabel*>(QStringLiteral("staticVersion"));
     return label ? label->text() : QStringLiteral("<no version control>");
+}
+
+/// The line for the version the build gave the program.
+QString BuiltVersionLine()
+{
+    return QStringLiteral("Quillion  Version ") + Test::ProjectVersion().Shown();
 }
 
 } // namespace
@@ -89,8 +96,7 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("quillion") << ProgramFile()
-                                  << QStringLiteral("Quillion  Version 2.00.001.101");
+        QTest::newRow("quillion") << ProgramFile() << BuiltVersionLine();
         // The test program is an ELF file without a version block.
         QTest::newRow("no version block") << QCoreApplication::applicationFilePath()
                                           << QStringLiteral("Quillion  Version 0.00.000.0");
@@ -118,7 +124,7 @@ private slots:
         QVERIFY(QFile::copy(ProgramFile(), copy));
         {
             CAboutDlg dlg(nullptr, copy);
-            QCOMPARE(VersionLine(dlg), QStringLiteral("Quillion  Version 2.00.001.101"));
+            QCOMPARE(VersionLine(dlg), BuiltVersionLine());
         }
         QFile file(copy);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
