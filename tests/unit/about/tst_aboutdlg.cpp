@@ -1,5 +1,6 @@
 #include "about/AboutDlg.h"
 #include "common/FakeEngine.h"
+#include "common/ModalCheck.h"
 #include "common/ProjectVersion.h"
 #include "control/ScreenOCRDlg.h"
 #include "vob/Profile.h"
@@ -11,7 +12,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -178,19 +178,15 @@ private slots:
         QString seenTitle;
         QString seenVersion;
         QWidget* seenParent = nullptr;
-        QTimer::singleShot(0, this, [&] {
+        Test::CheckInNextModal(this, [&] {
             auto* box = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
+            QVERIFY(box);
             seenTitle = box->windowTitle();
             seenVersion = VersionLine(*box);
             seenParent = box->parentWidget();
             QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("okButton")),
                               Qt::LeftButton);
-        });
-        QTimer::singleShot(5000, this, [] {
-            if (QWidget* box = QApplication::activeModalWidget())
-                box->close(); // keeps a failing test from hanging
+            QVERIFY2(box->isHidden(), "OK left the About box open");
         });
         about->trigger(); // returns once the modal box has closed
         QCOMPARE(seenTitle, QStringLiteral("About Quillion"));

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/FakeEngine.h"
+#include "common/ModalCheck.h"
 #include "control/BalloonTip.h"
 #include "control/MenuButton.h"
 #include "control/ScreenOCRDlg.h"
@@ -92,7 +93,8 @@ private:
 };
 
 /// Calls answer with the next modal window that opens (message box or dialog) while the
-/// caller is blocked in its exec(); the answer must end that window.
+/// caller is blocked in its exec(); the answer must end that window. Checks in the answer
+/// may fail: the window is closed then, and the test fails at once instead of hanging.
 class CModalAnswer
 {
 public:
@@ -105,7 +107,12 @@ public:
                 return;
             m_timer.stop();
             m_nAnswered++;
-            m_answer(*modal);
+            const QPointer<QWidget> window = modal;
+            Test::RunCheck([&] {
+                m_answer(*modal);
+                if (!QTest::currentTestFailed())
+                    QVERIFY2(!window || !window->isVisible(), "the answer left the window open");
+            });
         });
         m_timer.start();
     }

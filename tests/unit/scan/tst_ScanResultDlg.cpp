@@ -1,5 +1,6 @@
 #include "recognition/ScanResultDlg.h"
 
+#include "common/ModalCheck.h"
 #include "res/Texts.h"
 #include "vob/DialogUnits.h"
 
@@ -12,7 +13,6 @@
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
-#include <QTimer>
 
 class TestScanResultDlg : public QObject
 {
@@ -98,7 +98,7 @@ void TestScanResultDlg::endingHandsBackTheShownText()
     dlg.m_strText = text;
     QString shown;
     QWidget* focus = nullptr;
-    QTimer::singleShot(0, &dlg, [&] {
+    Test::CheckInNextModal(&dlg, [&] {
         shown = dlg.TextField().toPlainText();
         focus = dlg.focusWidget();
         if (how == QLatin1String("copy"))
@@ -111,6 +111,7 @@ void TestScanResultDlg::endingHandsBackTheShownText()
             QTest::keyClick(&dlg, Qt::Key_Escape);
         else
             dlg.close();
+        QVERIFY2(dlg.isHidden(), qPrintable(how + QStringLiteral(" left the dialog open")));
     });
 
     QCOMPARE(dlg.exec(), result);
@@ -256,11 +257,12 @@ void TestScanResultDlg::underlineStaysOutOfTheText()
     dlg.m_strText = text;
     dlg.m_doubtful = {{6, 12}, {18, 23}};
     QString copiedFromField;
-    QTimer::singleShot(0, &dlg, [&] {
+    Test::CheckInNextModal(&dlg, [&] {
         dlg.TextField().selectAll();
         dlg.TextField().copy();
         copiedFromField = QGuiApplication::clipboard()->mimeData()->html();
         dlg.CopyButton().click();
+        QVERIFY2(dlg.isHidden(), "Copy left the dialog open");
     });
 
     QCOMPARE(dlg.exec(), int(QDialog::Accepted));
