@@ -1,9 +1,8 @@
 #include "about/AboutDlg.h"
-#include "common/FakeEngine.h"
+#include "common/DialogFixture.h"
 #include "common/ModalCheck.h"
 #include "common/ProjectVersion.h"
 #include "control/ScreenOCRDlg.h"
-#include "vob/Profile.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -161,12 +160,9 @@ private slots:
 
     void opensModallyFromTheContextMenu()
     {
-        QTemporaryDir dir;
-        Vob::CProfile profile(dir.filePath(QStringLiteral("Quillion.conf")));
-        profile.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("ShowWelcome"), 0);
-        Test::CFakeEngine engine;
-        CScreenOCRDlg dlg;
-        QVERIFY(dlg.Create(profile, engine));
+        Test::CDialogFixture fixture("[Settings]\nShowWelcome=0\n");
+        CScreenOCRDlg& dlg = fixture.Create();
+        QVERIFY(dlg.isVisible());
 
         const QList<QAction*> actions = dlg.SystemMenu().actions();
         QVERIFY(actions.size() >= 2);
