@@ -5,6 +5,9 @@ here=$(cd "$(dirname "$0")" && pwd)
 mkdir -p "$XDG_CONFIG_HOME/Brantwick"
 cd "$TEST_WORK" || exit 1
 trap 'kill ${qpid:-} ${cpid:-} ${server:-} ${prober:-} 2>/dev/null' EXIT
+# A folder of its own for the run's temporary pictures.
+export TMPDIR=$TEST_WORK/tmp
+mkdir -p "$TMPDIR"
 
 fail() { echo "$*" >&2; exit 1; }
 # stamp: NOW in milliseconds, without starting a process.

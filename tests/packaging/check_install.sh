@@ -2,6 +2,7 @@
 # Installs the package built by packaging_deb with apt, as a user would, starts the
 # program the way its menu entry does on a private display, and removes the package
 # again, also when a step fails. Needs root (or sudo without a password): skipped otherwise.
+# Run only in a build configured with -DQUILLION_TEST_PACKAGE=ON.
 set -u
 fail() { echo "FAIL: $*" >&2; exit 1; }
 

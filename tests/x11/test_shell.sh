@@ -86,7 +86,9 @@ box=$(wait_window Quillion 5) || fail "no message box"
 sleep 0.5
 text=$(read_window_text "$box")
 grep -q "tesseract-ocr-eng" <<<"$text" || fail "message box read: $text"
-[ -z "$(xdotool search --onlyvisible --name 'Select Region' 2>/dev/null)" ] || true
+# The message is all there is: the main dialog stays away while the engine cannot start.
+others=$(xdotool search --onlyvisible --pid "$QPID" 2>/dev/null | grep -vx "$box")
+[ -z "$others" ] || fail "windows besides the message box: $(for w in $others; do xdotool getwindowname "$w"; done | paste -sd,)"
 xdotool windowactivate --sync "$box" key Return
 wait_exit "$QPID" 5; code=$EXIT_CODE
 [ "$code" = 1 ] || fail "missing language data: exit code $code"

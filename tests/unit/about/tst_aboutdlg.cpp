@@ -1,7 +1,8 @@
 #include "about/AboutDlg.h"
-#include "common/FakeEngine.h"
+#include "common/DialogFixture.h"
+#include "common/ModalCheck.h"
+#include "common/ProjectVersion.h"
 #include "control/ScreenOCRDlg.h"
-#include "vob/Profile.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -10,7 +11,6 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 
 namespace {
 
@@ -23,6 +23,12 @@ QString VersionLine(const QDialog& dlg)
 {
     const auto* label = dlg.findChild<QLabel*>(QStringLiteral("staticVersion"));
     return label ? label->text() : QStringLiteral("<no version control>");
+}
+
+/// The line for the version the build gave the program.
+QString BuiltVersionLine()
+{
+    return QStringLiteral("Quillion  Version ") + Test::ProjectVersion().Shown();
 }
 
 } // namespace
@@ -89,8 +95,7 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("quillion") << ProgramFile()
-                                  << QStringLiteral("Quillion  Version 2.00.001.101");
+        QTest::newRow("quillion") << ProgramFile() << BuiltVersionLine();
         // The test program is an ELF file without a version block.
         QTest::newRow("no version block") << QCoreApplication::applicationFilePath()
                                           << QStringLiteral("Quillion  Version 0.00.000.0");
@@ -118,7 +123,7 @@ private slots:
         QVERIFY(QFile::copy(ProgramFile(), copy));
         {
             CAboutDlg dlg(nullptr, copy);
-            QCOMPARE(VersionLine(dlg), QStringLiteral("Quillion  Version 2.00.001.101"));
+            QCOMPARE(VersionLine(dlg), BuiltVersionLine());
         }
         QFile file(copy);
         QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
@@ -155,12 +160,9 @@ private slots:
 
     void opensModallyFromTheContextMenu()
     {
-        QTemporaryDir dir;
-        Vob::CProfile profile(dir.filePath(QStringLiteral("Quillion.conf")));
-        profile.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("ShowWelcome"), 0);
-        Test::CFakeEngine engine;
-        CScreenOCRDlg dlg;
-        QVERIFY(dlg.Create(profile, engine));
+        Test::CDialogFixture fixture("[Settings]\nShowWelcome=0\n");
+        CScreenOCRDlg& dlg = fixture.Create();
+        QVERIFY(dlg.isVisible());
 
         const QList<QAction*> actions = dlg.SystemMenu().actions();
         QVERIFY(actions.size() >= 2);
@@ -172,19 +174,15 @@ private slots:
         QString seenTitle;
         QString seenVersion;
         QWidget* seenParent = nullptr;
-        QTimer::singleShot(0, this, [&] {
+        Test::CheckInNextModal(this, [&] {
             auto* box = qobject_cast<CAboutDlg*>(QApplication::activeModalWidget());
-            if (!box)
-                return;
+            QVERIFY(box);
             seenTitle = box->windowTitle();
             seenVersion = VersionLine(*box);
             seenParent = box->parentWidget();
             QTest::mouseClick(box->findChild<QPushButton*>(QStringLiteral("okButton")),
                               Qt::LeftButton);
-        });
-        QTimer::singleShot(5000, this, [] {
-            if (QWidget* box = QApplication::activeModalWidget())
-                box->close(); // keeps a failing test from hanging
+            QVERIFY2(box->isHidden(), "OK left the About box open");
         });
         about->trigger(); // returns once the modal box has closed
         QCOMPARE(seenTitle, QStringLiteral("About Quillion"));

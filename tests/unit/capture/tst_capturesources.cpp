@@ -2,7 +2,7 @@
 #include "capture/CaptureEvents.h"
 #include "capture/CaptureWnd.h"
 #include "capture/RegionCodec.h"
-#include "common/FakeEngine.h"
+#include "common/DialogFixture.h"
 #include "control/MenuButton.h"
 #include "control/ScreenOCRDlg.h"
 #include "res/Texts.h"
@@ -17,24 +17,9 @@
 
 #include <atomic>
 
+using Test::CDialogFixture;
+
 namespace {
-
-/// A main dialog with its settings in a file of its own and a fake engine behind it.
-struct CSourcesFixture
-{
-    CSourcesFixture() : profile(dir.filePath(QStringLiteral("Quillion.conf")))
-    {
-        engine.SetText(QStringLiteral("recognised"));
-        dialog.Create(profile, engine);
-    }
-
-    bool EngineRan() const { return !engine.Acquired().isEmpty(); }
-
-    QTemporaryDir dir;
-    Vob::CProfile profile;
-    Test::CFakeEngine engine;
-    CScreenOCRDlg dialog;
-};
 
 /// A window painted with the coded picture, standing in for the screen's content.
 struct CCodedWindow : QWidget
@@ -73,79 +58,89 @@ void TestCaptureSources::clipboardSource_data()
 void TestCaptureSources::clipboardSource()
 {
     QFETCH(bool, picture);
-    CSourcesFixture fixture;
+    CDialogFixture fixture;
+    fixture.Engine().SetText(QStringLiteral("recognised"));
+    fixture.Create();
     if (picture)
         QGuiApplication::clipboard()->setImage(Test::CodedImage(120, 40));
     else
         QGuiApplication::clipboard()->setText(QStringLiteral("no picture"));
-    fixture.dialog.SourceButton().m_nMenuResult = Res::ID_SOURCE_CLIPBOARD;
+    fixture.Dialog().SourceButton().m_nMenuResult = Res::ID_SOURCE_CLIPBOARD;
 
-    fixture.dialog.OnOK();
+    fixture.Dialog().OnOK();
 
     QCOMPARE(fixture.EngineRan(), picture);
-    QVERIFY(fixture.dialog.isVisible());
-    QVERIFY(!fixture.dialog.IsTimerActive(CScreenOCRDlg::TIMER_START_SELECTION));
+    QVERIFY(fixture.Dialog().isVisible());
+    QVERIFY(!fixture.Dialog().IsTimerActive(CScreenOCRDlg::TIMER_START_SELECTION));
 }
 
 void TestCaptureSources::foregroundWithoutAnyWindowBringsTheDialogBack()
 {
-    CSourcesFixture fixture;
-    fixture.dialog.SourceButton().m_nMenuResult = Res::ID_SOURCE_FOREGROUND;
-    fixture.dialog.OnOK();
-    QVERIFY(fixture.dialog.isHidden());
+    CDialogFixture fixture;
+    fixture.Engine().SetText(QStringLiteral("recognised"));
+    fixture.Create();
+    fixture.Dialog().SourceButton().m_nMenuResult = Res::ID_SOURCE_FOREGROUND;
+    fixture.Dialog().OnOK();
+    QVERIFY(fixture.Dialog().isHidden());
 
-    fixture.dialog.OnTimer(CScreenOCRDlg::TIMER_FOREGROUND_WINDOW);
+    fixture.Dialog().OnTimer(CScreenOCRDlg::TIMER_FOREGROUND_WINDOW);
     QCoreApplication::processEvents();
 
-    QVERIFY(fixture.dialog.isVisible());
+    QVERIFY(fixture.Dialog().isVisible());
     QVERIFY(!fixture.EngineRan());
-    QVERIFY(!fixture.dialog.IsTimerActive(CScreenOCRDlg::TIMER_FOREGROUND_WINDOW));
+    QVERIFY(!fixture.Dialog().IsTimerActive(CScreenOCRDlg::TIMER_FOREGROUND_WINDOW));
 }
 
 void TestCaptureSources::doneEndsTheSelectionAsOftenAsItComes()
 {
-    CSourcesFixture fixture;
-    fixture.dialog.hide();
+    CDialogFixture fixture;
+    fixture.Engine().SetText(QStringLiteral("recognised"));
+    fixture.Create();
+    fixture.Dialog().hide();
     for (int i = 0; i < 3; ++i)
-        QCoreApplication::postEvent(&fixture.dialog, new Capture::CCaptureDoneEvent());
+        QCoreApplication::postEvent(&fixture.Dialog(), new Capture::CCaptureDoneEvent());
     QCoreApplication::processEvents();
 
-    QVERIFY(fixture.dialog.isVisible());
-    QVERIFY(!fixture.dialog.CaptureWnd().Window());
+    QVERIFY(fixture.Dialog().isVisible());
+    QVERIFY(!fixture.Dialog().CaptureWnd().Window());
     QVERIFY(!fixture.EngineRan());
 }
 
 void TestCaptureSources::regionOutsideTheSnapshotRecognisesNothing()
 {
-    CSourcesFixture fixture;
-    fixture.dialog.hide();
+    CDialogFixture fixture;
+    fixture.Engine().SetText(QStringLiteral("recognised"));
+    fixture.Create();
+    fixture.Dialog().hide();
     // A position left of the work area arrives wrapped into a large one.
     const auto params = Capture::PackRegion(-10, 0, 5, 5);
-    QCoreApplication::postEvent(&fixture.dialog,
+    QCoreApplication::postEvent(&fixture.Dialog(),
                                 new Capture::CCaptureRegionEvent(params.wParam, params.lParam));
     QCoreApplication::processEvents();
 
-    QVERIFY(fixture.dialog.isVisible());
+    QVERIFY(fixture.Dialog().isVisible());
     QVERIFY(!fixture.EngineRan());
     QVERIFY(!QGuiApplication::overrideCursor());
 }
 
 void TestCaptureSources::selectionEndsInRecognitionOfItsPixels()
 {
-    CSourcesFixture fixture;
+    CDialogFixture fixture;
+    fixture.Engine().SetText(QStringLiteral("recognised"));
+    fixture.Create();
     // The offscreen screen shows only windows: one coded window covers the work area.
-    const QRect area = fixture.dialog.WorkArea();
+    const QRect area = fixture.Dialog().WorkArea();
     CCodedWindow screen;
     screen.setGeometry(area);
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
     QImage cut;
-    connect(&fixture.dialog, &CScreenOCRDlg::RegionCut, this,
+    connect(&fixture.Dialog(), &CScreenOCRDlg::RegionCut, this,
             [&cut](const QImage& picture) { cut = picture; });
-    fixture.dialog.hide();
+    fixture.Dialog().hide();
 
-    fixture.dialog.OnTimer(CScreenOCRDlg::TIMER_START_SELECTION);
-    QWidget* overlay = fixture.dialog.CaptureWnd().Window();
+    fixture.Dialog().OnTimer(CScreenOCRDlg::TIMER_START_SELECTION);
+    QWidget* overlay = fixture.Dialog().CaptureWnd().Window();
     QVERIFY(overlay);
     QVERIFY(QTest::qWaitForWindowExposed(overlay));
     QTest::mousePress(overlay, Qt::LeftButton, {}, QPoint(300, 130));
@@ -154,8 +149,8 @@ void TestCaptureSources::selectionEndsInRecognitionOfItsPixels()
     QCoreApplication::processEvents();
 
     QVERIFY(fixture.EngineRan());
-    QVERIFY(fixture.dialog.isVisible());
-    QVERIFY(!fixture.dialog.CaptureWnd().Window());
+    QVERIFY(fixture.Dialog().isVisible());
+    QVERIFY(!fixture.Dialog().CaptureWnd().Window());
     QCOMPARE(cut.size(), QSize(200, 80));
     QCOMPARE(Test::PixelCode(cut, 0, 0), QPoint(100, 50));
     QCOMPARE(Test::PixelCode(cut, 199, 79), QPoint(299, 129));
@@ -178,26 +173,28 @@ void TestCaptureSources::restingReadsAheadOnlyForTheRectangleReleased()
     QFETCH(bool, moveOn);
     QFETCH(int, ocrCalls);
     QFETCH(int, deliveredWidth);
-    CSourcesFixture fixture;
+    CDialogFixture fixture;
+    fixture.Engine().SetText(QStringLiteral("recognised"));
+    fixture.Create();
     // The text tells which picture was read: its width.
     std::atomic<bool> released{false};
     std::atomic<int> readBeforeRelease{0};
-    fixture.engine.OnStep([&](Test::EFakeStep step) {
+    fixture.Engine().OnStep([&](Test::EFakeStep step) {
         if (step != Test::EFakeStep::Create)
             return;
         if (!released.load())
             ++readBeforeRelease;
-        fixture.engine.SetText(QString::number(QImage(fixture.engine.CreatePath()).width()));
+        fixture.Engine().SetText(QString::number(QImage(fixture.Engine().CreatePath()).width()));
     });
-    const QRect area = fixture.dialog.WorkArea();
+    const QRect area = fixture.Dialog().WorkArea();
     CCodedWindow screen;
     screen.setGeometry(area);
     screen.show();
     QVERIFY(QTest::qWaitForWindowExposed(&screen));
     QGuiApplication::clipboard()->setText(QStringLiteral("before"));
-    fixture.dialog.hide();
-    fixture.dialog.OnTimer(CScreenOCRDlg::TIMER_START_SELECTION);
-    QWidget* overlay = fixture.dialog.CaptureWnd().Window();
+    fixture.Dialog().hide();
+    fixture.Dialog().OnTimer(CScreenOCRDlg::TIMER_START_SELECTION);
+    QWidget* overlay = fixture.Dialog().CaptureWnd().Window();
     QVERIFY(overlay);
     QVERIFY(QTest::qWaitForWindowExposed(overlay));
 
@@ -213,10 +210,10 @@ void TestCaptureSources::restingReadsAheadOnlyForTheRectangleReleased()
     }
     released.store(true);
     QTest::mouseRelease(overlay, Qt::LeftButton, {}, end);
-    QTRY_VERIFY(fixture.dialog.isVisible());
-    QTRY_VERIFY(!fixture.dialog.IsBusy());
+    QTRY_VERIFY(fixture.Dialog().isVisible());
+    QTRY_VERIFY(!fixture.Dialog().IsBusy());
 
-    QCOMPARE(int(fixture.engine.Calls().count(QStringLiteral("OCR"))), ocrCalls);
+    QCOMPARE(int(fixture.Engine().Calls().count(QStringLiteral("OCR"))), ocrCalls);
     QCOMPARE(readBeforeRelease.load(), restFirst ? 1 : 0);
     QCOMPARE(QGuiApplication::clipboard()->text(), QString::number(deliveredWidth));
 }

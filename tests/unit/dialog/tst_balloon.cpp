@@ -1,4 +1,4 @@
-#include "DialogFixture.h"
+#include "common/DialogFixture.h"
 
 #include "control/BalloonTip.h"
 #include "control/MenuButton.h"
@@ -10,6 +10,10 @@
 #include <QImage>
 #include <QScreen>
 #include <QTest>
+
+using Test::CDialogFixture;
+using Test::FindAction;
+using Test::OnNextMenu;
 
 class TestBalloon : public QObject
 {

@@ -1,7 +1,7 @@
 // The reading languages: what the data folder offers, their names in both interface
 // languages, the default by the desktop's language, a stored choice and the menu that
 // changes it.
-#include "DialogFixture.h"
+#include "common/DialogFixture.h"
 
 #include "app/ScreenOCRApp.h"
 #include "control/BalloonTip.h"
@@ -12,6 +12,9 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTranslator>
+
+using Test::CDialogFixture;
+using Test::FindAction;
 
 namespace LD = Ocr::LanguageData;
 
@@ -299,18 +302,18 @@ void TestLanguages::checkingAndUncheckingWritesAtOnce()
         }
         return static_cast<QAction*>(nullptr);
     };
-    QCOMPARE(StoredText(fixture.path, "Languages"), QStringLiteral("<absent>"));
+    QCOMPARE(StoredText(fixture.SettingsPath(), "Languages"), QStringLiteral("<absent>"));
 
     action("fra")->trigger();
-    QCOMPARE(StoredText(fixture.path, "Languages"), QStringLiteral("eng+fra"));
+    QCOMPARE(StoredText(fixture.SettingsPath(), "Languages"), QStringLiteral("eng+fra"));
     QCOMPARE(chosen.last().at(0).toStringList(),
              QStringList({QStringLiteral("eng"), QStringLiteral("fra")}));
 
     action("eng")->trigger();
-    QCOMPARE(StoredText(fixture.path, "Languages"), QStringLiteral("fra"));
+    QCOMPARE(StoredText(fixture.SettingsPath(), "Languages"), QStringLiteral("fra"));
     action("fra")->trigger();
     // Nothing left: stored empty, which means "by the desktop's language".
-    QCOMPARE(StoredText(fixture.path, "Languages"), QString());
+    QCOMPARE(StoredText(fixture.SettingsPath(), "Languages"), QString());
     QCOMPARE(chosen.last().at(0).toStringList(), QStringList());
     QCOMPARE(chosen.size(), 3);
 }

@@ -1,4 +1,4 @@
-#include "DialogFixture.h"
+#include "common/DialogFixture.h"
 
 #include "control/BalloonTip.h"
 #include "control/MenuButton.h"
@@ -10,6 +10,9 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTest>
+
+using Test::CDialogFixture;
+using Test::FindAction;
 
 class TestMainDialog : public QObject
 {
@@ -35,15 +38,16 @@ void TestMainDialog::settingsThatCannotBeStoredAreToldOnce()
 {
     CDialogFixture fixture;
     // A folder in the settings file's place: nothing can be stored, also for root.
-    fixture.profile.reset();
-    QVERIFY(QDir().mkdir(fixture.path));
-    fixture.profile = std::make_unique<Vob::CProfile>(fixture.path);
+    fixture.CloseSettings();
+    QVERIFY(QDir().mkdir(fixture.SettingsPath()));
+    fixture.OpenSettings();
     CScreenOCRDlg& dialog = fixture.Create();
     dialog.HideHint();
 
     FindAction(dialog.SystemMenu(), CScreenOCRDlg::IDM_SHOW_DIALOG)->trigger();
     QVERIFY(dialog.ToolTip()->isVisible());
-    QVERIFY2(dialog.ToolTip()->Text().contains(fixture.path), qPrintable(dialog.ToolTip()->Text()));
+    QVERIFY2(dialog.ToolTip()->Text().contains(fixture.SettingsPath()),
+             qPrintable(dialog.ToolTip()->Text()));
     QVERIFY(dialog.ShowDialogAfterScan()); // it applies for this session
 
     dialog.HideHint();
@@ -94,7 +98,7 @@ void TestMainDialog::lineBreakChoiceIsReadStoredAndChecked()
 
     FindAction(menu, choose)->trigger();
     QCOMPARE(checked(), choose);
-    const Vob::CProfile reader(fixture.path);
+    const Vob::CProfile reader(fixture.SettingsPath());
     QCOMPARE(reader.GetProfileString(QStringLiteral("Settings"), QStringLiteral("LineBreaks")),
              stored);
 }

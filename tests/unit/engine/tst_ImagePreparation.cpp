@@ -22,6 +22,25 @@ int Mean(const QImage& grey)
     return int(sum / (qint64(grey.width()) * grey.height()));
 }
 
+/// Share of the pixels darker than mid-grey: the ink of dark text on a light ground.
+double InkShare(const QImage& grey)
+{
+    qint64 dark = 0;
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x)
+            dark += grey.constScanLine(y)[x] < 128;
+    return double(dark) / (double(grey.width()) * grey.height());
+}
+
+int Darkest(const QImage& grey)
+{
+    int darkest = 255;
+    for (int y = 0; y < grey.height(); ++y)
+        for (int x = 0; x < grey.width(); ++x)
+            darkest = std::min<int>(darkest, grey.constScanLine(y)[x]);
+    return darkest;
+}
+
 /// Pictures stacked top to bottom on the first one's ground, as the parts of a window.
 QImage Stack(const QList<QImage>& parts, bool framed)
 {
@@ -87,6 +106,11 @@ private slots:
         // The padding shows the ground's colour, not a fixed white.
         QCOMPARE(prepared.pixelColor(0, 0), prepared.pixelColor(prepared.width() - 1, 0));
         QVERIFY(qGray(prepared.pixel(0, 0)) > 128);
+        // The letters are still there, as dark strokes at full contrast: a blank light
+        // picture would pass everything above.
+        const double ink = InkShare(prepared);
+        QVERIFY2(ink > 0.02 && ink < 0.4, qPrintable(QString::number(ink)));
+        QVERIFY2(Darkest(prepared) < 64, qPrintable(QString::number(Darkest(prepared))));
     }
 
     void scaleFollowsResolution_data()
@@ -206,16 +230,44 @@ private slots:
         QCOMPARE(qGray(prepared.pixel(0, 0)), 200);
     }
 
-    void transparentGroundCountsAsLight()
+    // A picture from the clipboard can hold text on a see-through ground; the ground is
+    // paper, and the letters on it stay ink. Taken as it is, the ground would be black, as
+    // dark as the letters.
+    void transparentGroundIsPaper_data()
     {
-        QImage picture(40, 20, QImage::Format_ARGB32);
+        QTest::addColumn<QImage::Format>("format");
+        QTest::addColumn<bool>("localGround");
+        const QImage::Format formats[] = {
+            QImage::Format_ARGB32, QImage::Format_ARGB32_Premultiplied, QImage::Format_RGBA8888};
+        for (QImage::Format format : formats) {
+            QTest::addRow("format %d, ground per pixel", int(format)) << format << true;
+            QTest::addRow("format %d, one ground", int(format)) << format << false;
+        }
+    }
+    void transparentGroundIsPaper()
+    {
+        QFETCH(QImage::Format, format);
+        QFETCH(bool, localGround);
+        QImage picture(120, 30, format);
         picture.fill(Qt::transparent);
-        for (int x = 5; x < 35; ++x)
-            picture.setPixelColor(x, 10, Qt::black);
+        QPainter painter(&picture);
+        QFont font(QStringLiteral("DejaVu Sans"));
+        font.setPixelSize(14);
+        painter.setFont(font);
+        painter.setPen(Qt::black);
+        painter.drawText(picture.rect(), Qt::AlignCenter, QStringLiteral("Settings"));
+        painter.end();
+        CImagePreparation::SOptions options;
+        options.bLocalGround = localGround;
 
-        const QImage prepared = CImagePreparation().Prepare(picture, 96, nullptr);
+        const QImage prepared = CImagePreparation(options).Prepare(picture, 96, nullptr);
 
-        QCOMPARE(qGray(prepared.pixel(0, 0)), 255);
+        QVERIFY2(qGray(prepared.pixel(0, 0)) > 240,
+                 qPrintable(QString::number(qGray(prepared.pixel(0, 0)))));
+        QVERIFY2(Mean(prepared) > 200, qPrintable(QString::number(Mean(prepared))));
+        const double ink = InkShare(prepared);
+        QVERIFY2(ink > 0.02 && ink < 0.4, qPrintable(QString::number(ink)));
+        QVERIFY2(Darkest(prepared) < 64, qPrintable(QString::number(Darkest(prepared))));
     }
 
     void otsuSplitsBetweenTheModes()

@@ -26,6 +26,13 @@ QString WriteTiff(const QTemporaryDir& dir, const QImage& image)
     return writer.write(copy) ? path : QString();
 }
 
+/// A one-word page, for the tests that need any readable file.
+QString WriteHello(const QTemporaryDir& dir)
+{
+    return WriteTiff(dir, Test::RenderText(QStringLiteral("Hello"),
+                                           STextStyle::Light(QStringLiteral("DejaVu Sans"), 13)));
+}
+
 /// Reads the first page of the file as the adapter does; the failing call's code otherwise.
 Ocr::HRESULT Read(Ocr::IEngine& engine, const QString& path, QString* text, std::int32_t* count,
                   std::int32_t language = Ocr::kLanguageSystemDefault)
@@ -206,9 +213,7 @@ private slots:
         QVERIFY(QFile::link(QStringLiteral("/usr/share/tesseract-ocr/5/tessdata/eng.traineddata"),
                             data.filePath(QStringLiteral("eng.traineddata"))));
         QTemporaryDir dir;
-        const QString path =
-            WriteTiff(dir, Test::RenderText(QStringLiteral("Hello"),
-                                            STextStyle::Light(QStringLiteral("DejaVu Sans"), 13)));
+        const QString path = WriteHello(dir);
         Ocr::CTesseractEngine engine(QStringLiteral("eng"), data.path());
         QString read;
         std::int32_t count = 0;
@@ -216,15 +221,12 @@ private slots:
         const Ocr::HRESULT hr = Read(engine, path, &read, &count, language);
 
         QCOMPARE(hr, Ocr::OCR_E_LANGUAGE);
-        QVERIFY(hr != Ocr::E_FAIL);
     }
 
     void layoutBeforeRecognitionFails()
     {
         QTemporaryDir dir;
-        const QString path =
-            WriteTiff(dir, Test::RenderText(QStringLiteral("Hello"),
-                                            STextStyle::Light(QStringLiteral("DejaVu Sans"), 13)));
+        const QString path = WriteHello(dir);
         Ocr::CTesseractEngine engine(QStringLiteral("eng"));
         Ocr::Ref<Ocr::IDocument> document;
         QCOMPARE(engine.CreateDocument(document.Out()), Ocr::S_OK);
@@ -247,9 +249,7 @@ private slots:
     void documentsOutliveTheirEngine()
     {
         QTemporaryDir dir;
-        const QString path =
-            WriteTiff(dir, Test::RenderText(QStringLiteral("Hello"),
-                                            STextStyle::Light(QStringLiteral("DejaVu Sans"), 13)));
+        const QString path = WriteHello(dir);
         Ocr::Ref<Ocr::IDocument> document;
         {
             Ocr::CTesseractEngine engine(QStringLiteral("eng"));

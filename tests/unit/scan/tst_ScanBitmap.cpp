@@ -1,16 +1,23 @@
-#include "ScanFixture.h"
+#include "common/DialogFixture.h"
 
+#include "control/MenuButton.h"
 #include "recognition/ScanResultDlg.h"
 #include "res/Texts.h"
 
+#include <QClipboard>
 #include <QElapsedTimer>
 #include <QFileInfo>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
 
 #include <unistd.h>
+
+using Test::CDialogFixture;
+using Test::CModalAnswer;
+using Test::ScanSettings;
 
 namespace {
 
@@ -68,7 +75,8 @@ void TestScanBitmap::longRunKeepsTheWindowAnsweringAndCancels_data()
 void TestScanBitmap::longRunKeepsTheWindowAnsweringAndCancels()
 {
     QFETCH(QString, how);
-    CScanFixture fixture(true);
+    CDialogFixture fixture(ScanSettings(true));
+    fixture.Create();
     fixture.Engine().SetText(QStringLiteral("never delivered"));
     fixture.Engine().SetOcrTime(20000);
     CScreenOCRDlg& dialog = fixture.Dialog();
@@ -133,7 +141,8 @@ void TestScanBitmap::lineBreakChoiceReachesDialogAndClipboard()
     QFETCH(bool, showDialog);
     QFETCH(int, choice);
     QFETCH(QString, expected);
-    CScanFixture fixture(showDialog);
+    CDialogFixture fixture(ScanSettings(showDialog));
+    fixture.Create();
     fixture.Engine().SetText(QStringLiteral("one\r\ntwo\r\n\r\nthree"));
     CScreenOCRDlg& dialog = fixture.Dialog();
     dialog.OnSysCommand(choice);
@@ -226,7 +235,9 @@ void TestScanBitmap::eachOutcome()
     QFETCH(bool, clipboardUnchanged);
     QFETCH(QString, clipboard);
 
-    CScanFixture fixture(showDialog);
+    CDialogFixture fixture(ScanSettings(showDialog));
+
+    fixture.Create();
     fixture.Engine().SetText(text);
     if (failStep >= 0 && badAlloc)
         fixture.Engine().ThrowBadAllocAt(static_cast<Test::EFakeStep>(failStep));
@@ -290,7 +301,8 @@ void TestScanBitmap::eachOutcome()
 
 void TestScanBitmap::failedRemovalDeliversNothing()
 {
-    CScanFixture fixture(false);
+    CDialogFixture fixture(ScanSettings(false));
+    fixture.Create();
     fixture.Engine().SetText(QStringLiteral("never delivered"));
     // Something takes the file's place while the engine reads: a folder cannot be unlinked.
     fixture.Engine().OnStep([&fixture](Test::EFakeStep step) {
@@ -330,7 +342,8 @@ void TestScanBitmap::textArrivesExactly()
 {
     QFETCH(QString, text);
     for (const bool showDialog : {false, true}) {
-        CScanFixture fixture(showDialog);
+        CDialogFixture fixture(ScanSettings(showDialog));
+        fixture.Create();
         fixture.Engine().SetText(text);
         const CModalAnswer modal([](QWidget& window) {
             if (auto* result = qobject_cast<CScanResultDlg*>(&window))
@@ -347,7 +360,8 @@ void TestScanBitmap::textArrivesExactly()
 
 void TestScanBitmap::temporaryFileIsPrivateAndInTmpdir()
 {
-    CScanFixture fixture(false);
+    CDialogFixture fixture(ScanSettings(false));
+    fixture.Create();
     fixture.Engine().SetText(QStringLiteral("text"));
     QFile::Permissions permissions;
     qint64 size = -1;
@@ -375,7 +389,8 @@ void TestScanBitmap::temporaryFileIsPrivateAndInTmpdir()
 
 void TestScanBitmap::waitCursorOnlyWhileBusy()
 {
-    CScanFixture fixture(true);
+    CDialogFixture fixture(ScanSettings(true));
+    fixture.Create();
     fixture.Engine().SetText(QStringLiteral("text"));
     bool busyWhileReading = false;
     fixture.Engine().OnStep([&](Test::EFakeStep step) {
@@ -423,7 +438,9 @@ void TestScanBitmap::unusableTemporaryFolder()
     QFile::setPermissions(scratch.filePath(QStringLiteral("locked")),
                           QFile::ReadOwner | QFile::ExeOwner);
 
-    CScanFixture fixture(false);
+    CDialogFixture fixture(ScanSettings(false));
+
+    fixture.Create();
     fixture.Engine().SetText(QStringLiteral("text"));
     const QString path = scratch.filePath(folder);
     qputenv("TMPDIR", QFile::encodeName(path));

@@ -1,15 +1,20 @@
 // A scan started from the button or from another process reports its end exactly once,
 // with what went to the clipboard; meanwhile the dialog counts as busy.
-#include "ScanFixture.h"
+#include "common/DialogFixture.h"
 
 #include "capture/CaptureEvents.h"
 #include "recognition/ScanResultDlg.h"
 #include "res/Texts.h"
 
+#include <QClipboard>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTest>
+
+using Test::CDialogFixture;
+using Test::CModalAnswer;
+using Test::ScanSettings;
 
 namespace {
 
@@ -85,7 +90,9 @@ void TestScanFinished::everyEndReportsOnce()
     QFETCH(bool, engineFails);
     QFETCH(QString, reported);
 
-    CScanFixture fixture(false);
+    CDialogFixture fixture(ScanSettings(false));
+
+    fixture.Create();
     fixture.Engine().SetText(engineText);
     if (engineFails)
         fixture.Engine().FailAt(Test::EFakeStep::OCR, Ocr::E_FAIL);
@@ -130,7 +137,8 @@ void TestScanFinished::everyEndReportsOnce()
 
 void TestScanFinished::busyWhileTheResultDialogIsOpen()
 {
-    CScanFixture fixture(true);
+    CDialogFixture fixture(ScanSettings(true));
+    fixture.Create();
     fixture.Engine().SetText(QStringLiteral("shown first"));
     QGuiApplication::clipboard()->setImage(Picture());
     CScreenOCRDlg& dialog = fixture.Dialog();
@@ -153,7 +161,8 @@ void TestScanFinished::busyWhileTheResultDialogIsOpen()
 
 void TestScanFinished::aSourceSkipsTheWelcomeHint()
 {
-    CScanFixture fixture(false);
+    CDialogFixture fixture(ScanSettings(false));
+    fixture.Create();
     CScreenOCRDlg& dialog = fixture.Dialog();
     dialog.SetTimer(CScreenOCRDlg::TIMER_WELCOME_HINT, 100);
     dialog.RunSource(Res::ID_SOURCE_REGION);

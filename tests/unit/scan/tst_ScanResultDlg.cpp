@@ -1,5 +1,6 @@
 #include "recognition/ScanResultDlg.h"
 
+#include "common/ModalCheck.h"
 #include "res/Texts.h"
 #include "vob/DialogUnits.h"
 
@@ -8,10 +9,10 @@
 #include <QMimeData>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
-#include <QTimer>
 
 class TestScanResultDlg : public QObject
 {
@@ -22,6 +23,7 @@ private slots:
     void endingHandsBackTheShownText_data();
     void endingHandsBackTheShownText();
     void fieldShowsButNeverTakesText();
+    void fieldHasTheColoursOfAnEditableField();
     void followsItsTemplate();
     void doubtfulWordsAreUnderlined_data();
     void doubtfulWordsAreUnderlined();
@@ -96,7 +98,7 @@ void TestScanResultDlg::endingHandsBackTheShownText()
     dlg.m_strText = text;
     QString shown;
     QWidget* focus = nullptr;
-    QTimer::singleShot(0, &dlg, [&] {
+    Test::CheckInNextModal(&dlg, [&] {
         shown = dlg.TextField().toPlainText();
         focus = dlg.focusWidget();
         if (how == QLatin1String("copy"))
@@ -109,6 +111,7 @@ void TestScanResultDlg::endingHandsBackTheShownText()
             QTest::keyClick(&dlg, Qt::Key_Escape);
         else
             dlg.close();
+        QVERIFY2(dlg.isHidden(), qPrintable(how + QStringLiteral(" left the dialog open")));
     });
 
     QCOMPARE(dlg.exec(), result);
@@ -137,14 +140,42 @@ void TestScanResultDlg::fieldShowsButNeverTakesText()
     QTest::keyClick(&field, Qt::Key_Backspace);
     QCOMPARE(field.toPlainText(), dlg.m_strText);
     QVERIFY(dlg.isVisible());
+}
 
-    // The colours of an editable field, not greyed like a label.
-    const QPlainTextEdit editable;
+void TestScanResultDlg::fieldHasTheColoursOfAnEditableField()
+{
+    // Window and field colours far apart, so that a field drawn like a label (Qt's roles for
+    // a read-only field) shows other colours than an editable one.
+    const QPalette saved = QApplication::palette();
+    const auto restore = qScopeGuard([&saved] { QApplication::setPalette(saved); });
+    const QColor window(0x40, 0x20, 0x20), windowText(0xff, 0xff, 0x00);
+    const QColor base(0xd0, 0xf0, 0xd0), text(0x00, 0x00, 0xa0);
+    QPalette palette = saved;
+    palette.setColor(QPalette::Window, window);
+    palette.setColor(QPalette::WindowText, windowText);
+    palette.setColor(QPalette::Base, base);
+    palette.setColor(QPalette::Text, text);
+    QApplication::setPalette(palette);
+
+    CScanResultDlg dlg;
+    dlg.m_strText = QStringLiteral("MMMM WWWW\nMMMM");
+    dlg.show();
+    const QPlainTextEdit& field = dlg.TextField();
+
+    QCOMPARE(field.backgroundRole(), QPalette::Base);
+    QCOMPARE(field.foregroundRole(), QPalette::Text);
     QCOMPARE(field.viewport()->backgroundRole(), QPalette::Base);
-    QCOMPARE(field.palette().color(QPalette::Active, QPalette::Base),
-             editable.palette().color(QPalette::Active, QPalette::Base));
-    QCOMPARE(field.palette().color(QPalette::Inactive, QPalette::Text),
-             editable.palette().color(QPalette::Inactive, QPalette::Text));
+    // What shows: the field's ground, the letters in the field's text colour, nothing in the
+    // window's colours.
+    const QImage shot = field.viewport()->grab().toImage();
+    QCOMPARE(shot.pixelColor(shot.width() - 2, shot.height() - 2), base);
+    QMap<QRgb, int> colours;
+    for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x)
+            ++colours[shot.pixel(x, y) | 0xff000000];
+    QVERIFY(colours.value(text.rgb()) > 20);
+    QCOMPARE(colours.value(window.rgb()), 0);
+    QCOMPARE(colours.value(windowText.rgb()), 0);
 }
 
 void TestScanResultDlg::followsItsTemplate()
@@ -226,11 +257,12 @@ void TestScanResultDlg::underlineStaysOutOfTheText()
     dlg.m_strText = text;
     dlg.m_doubtful = {{6, 12}, {18, 23}};
     QString copiedFromField;
-    QTimer::singleShot(0, &dlg, [&] {
+    Test::CheckInNextModal(&dlg, [&] {
         dlg.TextField().selectAll();
         dlg.TextField().copy();
         copiedFromField = QGuiApplication::clipboard()->mimeData()->html();
         dlg.CopyButton().click();
+        QVERIFY2(dlg.isHidden(), "Copy left the dialog open");
     });
 
     QCOMPARE(dlg.exec(), int(QDialog::Accepted));

@@ -1,12 +1,16 @@
-#include "ScanFixture.h"
+#include "common/DialogFixture.h"
 
 #include "engine/Ref.h"
 #include "engine/TesseractEngine.h"
 
+#include <QClipboard>
 #include <QFont>
 #include <QFontInfo>
 #include <QPainter>
 #include <QTest>
+
+using Test::CDialogFixture;
+using Test::ScanSettings;
 
 class TestScanTesseract : public QObject
 {
@@ -38,7 +42,9 @@ void TestScanTesseract::englishTextReachesTheClipboard()
         painter.drawText(picture.rect().adjusted(10, 0, 0, 0), Qt::AlignVCenter, text);
     }
 
-    CScanFixture fixture(false, &engine);
+    CDialogFixture fixture(ScanSettings(false));
+
+    fixture.Create(&engine);
     QGuiApplication::clipboard()->clear();
     fixture.Dialog().ScanBitmap(picture);
 

@@ -1,4 +1,4 @@
-// A stranger on the command channel, for tst_commandchannel: it is started under another
+// A stranger on the command channel, for test_vob_command_channel: it is started under another
 // user id, so it must not depend on anything that user cannot read (no Qt, no shared
 // libraries of the build).
 //

@@ -1,3 +1,4 @@
+#include "common/ProjectVersion.h"
 #include "vob/FileVersionInfo.h"
 
 #include <QBuffer>
@@ -130,12 +131,11 @@ private slots:
         QVERIFY(info.Read(program));
         QCOMPARE(info.dwSignature, 0xFEEF04BDu);
         QCOMPARE(info.dwStrucVersion, 0x00010000u);
-        // 2.0.1.101
-        QCOMPARE(info.dwFileVersionMS, 0x00020000u);
-        QCOMPARE(info.dwFileVersionLS, 0x00010065u);
-        // 2.0.1.0
-        QCOMPARE(info.dwProductVersionMS, 0x00020000u);
-        QCOMPARE(info.dwProductVersionLS, 0x00010000u);
+        const Test::SProjectVersion version = Test::ProjectVersion();
+        QCOMPARE(info.dwFileVersionMS, version.FileVersionMS());
+        QCOMPARE(info.dwFileVersionLS, version.FileVersionLS());
+        QCOMPARE(info.dwProductVersionMS, version.FileVersionMS());
+        QCOMPARE(info.dwProductVersionLS, version.ProductVersionLS());
         QCOMPARE(info.dwFileFlagsMask, 0x3Fu);
         QCOMPARE(info.dwFileFlags, 0u);
         QCOMPARE(info.dwFileOS, 0x40004u);

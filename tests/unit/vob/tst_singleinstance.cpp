@@ -36,13 +36,13 @@ private slots:
     void namesFollowTheProgramFileName()
     {
         QCOMPARE(CSingleInstance::GetObjectName(),
-                 QStringLiteral("Vob::CSingleInstance::tst_singleinstance"));
+                 QStringLiteral("Vob::CSingleInstance::test_vob_single_instance"));
         QCOMPARE(CSingleInstance::LockFilePath(),
                  m_runtime->path() +
-                     QStringLiteral("/Vob::CSingleInstance::tst_singleinstance::Mutex"));
+                     QStringLiteral("/Vob::CSingleInstance::test_vob_single_instance::Mutex"));
         QCOMPARE(CSingleInstance::ChannelPath(),
                  m_runtime->path() +
-                     QStringLiteral("/Vob::CSingleInstance::tst_singleinstance::Channel"));
+                     QStringLiteral("/Vob::CSingleInstance::test_vob_single_instance::Channel"));
     }
 
     void onlyOneGuardIsFirstUntilItGoes()
