@@ -10,7 +10,13 @@
 #include <QEventLoop>
 #include <QPainter>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 namespace {
+
+// How far the reading threads step back (nice steps) for the window's thread.
+constexpr int kReadingNice = 5;
 
 /// The picture with the codes painted over in the colour around them: the engine would only
 /// read their modules as a line of symbols.
@@ -36,6 +42,9 @@ QImage WithoutCodes(const QImage& bitmap, const QList<Ocr::SCode>& codes)
 CReading::CReading(Ocr::IEngine& engine, QImage picture, bool wantDoubtful) : m_engine(engine)
 {
     m_thread = std::thread([this, picture = std::move(picture), wantDoubtful] {
+        // Behind the window's own thread: a page read on both cores must not keep the
+        // windows and the clipboard waiting. The engine's second thread inherits it.
+        ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kReadingNice);
         Run(picture, wantDoubtful);
         m_bFinished.store(true);
         QMetaObject::invokeMethod(this, &CReading::Finished, Qt::QueuedConnection);
