@@ -14,6 +14,7 @@ private slots:
     void storedValuesReadBack();
     void writesReachTheFileAtOnce();
     void corruptFileReadsDefaults();
+    void damagedFileIsStillWritten();
     void foreignFileIsSetAside_data();
     void foreignFileIsSetAside();
     void unwritableSettingsSaySo();
@@ -80,6 +81,23 @@ void TestProfile::corruptFileReadsDefaults()
     QCOMPARE(profile.GetProfileInt(QStringLiteral("Settings"), QStringLiteral("ShowWelcome"), 1),
              1);
     QCOMPARE(profile.GetProfileInt(QStringLiteral("WindowPos"), QStringLiteral("Y"), -1), -1);
+}
+
+void TestProfile::damagedFileIsStillWritten()
+{
+    // A section's bracket left open by hand: Qt reports a format error for the file read,
+    // but a write replaces the file all the same and must not be told as lost.
+    const QString path = m_dir.filePath(QStringLiteral("damaged.conf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[WindowPos]\nX=5\n[Settings\nShowWelcome=0\n");
+    file.close();
+
+    Vob::CProfile profile(path);
+    QVERIFY(profile.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("ShowDialog"), 1));
+    const Vob::CProfile reader(path);
+    QCOMPARE(reader.GetProfileInt(QStringLiteral("Settings"), QStringLiteral("ShowDialog"), 0), 1);
+    QCOMPARE(reader.GetProfileInt(QStringLiteral("WindowPos"), QStringLiteral("X"), 0), 5);
 }
 
 void TestProfile::foreignFileIsSetAside_data()
