@@ -105,7 +105,7 @@ void TestProfile::foreignFileIsSetAside_data()
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("setAside");
     QTest::newRow("our settings stay") << QByteArray("[Settings]\nShowWelcome=0\n") << false;
-    QTest::newRow("binary junk") << QByteArray("[Settings]\nShowWelcome=0\n\0\x01\x02", 30) << true;
+    QTest::newRow("binary junk") << QByteArray("[Settings]\nShowWelcome=0\n\0\x01\x02", 28) << true;
     QTest::newRow("megabytes of text") << QByteArray(2 * 1024 * 1024, 'x') << true;
 }
 
