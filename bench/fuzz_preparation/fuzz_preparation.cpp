@@ -8,9 +8,11 @@
 #include "platform/Desktop.h"
 #include "platform/DesktopQt.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QGuiApplication>
 #include <QImage>
+#include <QImageReader>
 #include <QList>
 
 #include <algorithm>
@@ -43,6 +45,7 @@ using Ocr::CImagePreparation;
 // Pictures decoded from a file are prepared only up to this many pixels: the preparation of
 // large ones is measured by the benchmarks, the fuzzer wants many small ones.
 constexpr qint64 kMaxPreparedPixels = 128 * 128;
+constexpr qint64 kMaxDecodedPixels = 4'000'000;
 constexpr int kMaxSide = 64;
 
 void Check(bool condition)
@@ -122,6 +125,16 @@ QImage ReadPicture(CReader& reader)
             row[x] = restSize ? rest[offset++ % restSize] : 0;
     }
     return image;
+}
+
+/// The size a picture file's header claims, in pixels; 0 when it tells none.
+qint64 ClaimedPixels(const QByteArray& file)
+{
+    QBuffer buffer;
+    buffer.setData(file);
+    buffer.open(QIODevice::ReadOnly);
+    const QSize size = QImageReader(&buffer).size();
+    return size.isValid() ? qint64(size.width()) * size.height() : 0;
 }
 
 /// What a prepared picture must be, whatever went in.
@@ -208,9 +221,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     CheckSteps(picture, threshold);
     CheckPrepared(picture, run);
 
-    // The same bytes as a picture file from the clipboard.
+    // The same bytes as a picture file from the clipboard. One whose header claims more than
+    // a few megapixels but not enough to be refused only costs the decoder's time (a few
+    // bytes of JPEG can claim 7000 x 7000): it is left out, the refusal is not.
     const QByteArray file =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const qint64 claimed = ClaimedPixels(file);
+    if (claimed > kMaxDecodedPixels && claimed <= Platform::kMaxPicturePixels)
+        return 0;
     const Platform::SClipboardPicture decoded = Platform::DecodePicture(file);
     if (decoded.refused.isValid()) {
         Check(decoded.image.isNull());
