@@ -50,6 +50,7 @@ done
 echo
 echo "== fuzzing: $seconds s per target"
 printf '%s\n' "${summary[@]}"
+echo "fuzzers: $((${#targets[@]} - ${#failed[@]})) passed, ${#failed[@]} failed"
 if [ ${#failed[@]} -gt 0 ]; then
   echo "fuzzing found faults in: ${failed[*]} (logs: $build/fuzz-<target>.log)" >&2
   exit 1
