@@ -29,9 +29,10 @@ for target in "${targets[@]}"; do
   bench/fuzz_$target/run.sh "$seconds" "$build" >"$log" 2>&1 || status=$?
   # libFuzzer's last status line: runs, edges covered ("cov"), features, corpus.
   done_line=$(grep -aE '^#[0-9]+[[:space:]]+DONE' "$log" | tail -1 || true)
-  runs=$(grep -a 'stat::number_of_executed_units' "$log" | awk '{print $2}' || true)
-  speed=$(grep -a 'stat::average_exec_per_sec' "$log" | awk '{print $2}' || true)
-  peak=$(grep -a 'stat::peak_rss_mb' "$log" | awk '{print $2}' || true)
+  stat() { grep -a "stat::$1" "$log" | tail -1 | awk '{print $2}' || true; }
+  runs=$(stat number_of_executed_units)
+  speed=$(stat average_exec_per_sec)
+  peak=$(stat peak_rss_mb)
   cov=$(sed -nE 's/.* cov: ([0-9]+).*/\1/p' <<<"$done_line")
   ft=$(sed -nE 's/.* ft: ([0-9]+).*/\1/p' <<<"$done_line")
   corp=$(sed -nE 's/.* corp: ([0-9]+\/[0-9a-zA-Z]+).*/\1/p' <<<"$done_line")
