@@ -5,13 +5,26 @@
 #include <QScreen>
 #include <QWidget>
 
+namespace {
+
+/// The number of pixels from first to last, both included, of a window's rectangle. A window
+/// moved to a stored position near the int limit has its far edge wrapped around (Qt keeps
+/// the edges in ints), so the count is taken modulo 2^32: QRect::width() would overflow.
+qint64 Extent(int first, int last)
+{
+    return qint64(quint32(quint32(last) - quint32(first) + 1u));
+}
+
+} // namespace
+
 bool FitRectIntoArea(QRect& rect, const QRect& area)
 {
     // Edges as left/top inclusive and right/bottom exclusive, so that a rectangle of the
     // area's size fits exactly. In 64 bits: a stored position near the int limit plus a
     // width must not wrap.
     qint64 left = rect.x(), top = rect.y();
-    qint64 right = left + rect.width(), bottom = top + rect.height();
+    qint64 right = left + Extent(rect.left(), rect.right());
+    qint64 bottom = top + Extent(rect.top(), rect.bottom());
     const qint64 areaLeft = area.x(), areaTop = area.y();
     const qint64 areaRight = areaLeft + area.width(), areaBottom = areaTop + area.height();
 
@@ -57,8 +70,11 @@ void FitWindowIntoWorkArea(QWidget& window)
     // The client area keeps its place inside the frame.
     const QRect client = window.geometry();
     const QRect old = window.frameGeometry();
-    const int dw = old.width() - client.width(), dh = old.height() - client.height();
+    const qint64 oldWidth = Extent(old.left(), old.right());
+    const qint64 oldHeight = Extent(old.top(), old.bottom());
+    const qint64 dw = oldWidth - Extent(client.left(), client.right());
+    const qint64 dh = oldHeight - Extent(client.top(), client.bottom());
     window.move(frame.topLeft());
-    if (frame.size() != old.size())
-        window.resize(frame.width() - dw, frame.height() - dh);
+    if (frame.width() != oldWidth || frame.height() != oldHeight)
+        window.resize(int(frame.width() - dw), int(frame.height() - dh));
 }

@@ -39,7 +39,9 @@ QImage OpaqueOnWhite(const QImage& image)
     QImage flat(image.size(), QImage::Format_RGB32);
     flat.fill(Qt::white);
     QPainter painter(&flat);
-    painter.drawImage(0, 0, image);
+    // Converted first: an indexed picture's pixels may point past its colour table, which
+    // the conversion reads as transparent and QPainter would read beyond the table.
+    painter.drawImage(0, 0, image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
     painter.end();
     return flat;
 }

@@ -29,6 +29,13 @@ bool SetAsideForeignFile(const QString& fileName)
     return QFile::rename(fileName, aside);
 }
 
+/// Whether the last write reached the file. A format error only tells that the file read at
+/// start was damaged (a section's bracket left open by hand); the write has replaced it.
+bool Written(const QSettings& settings)
+{
+    return settings.status() != QSettings::AccessError;
+}
+
 } // namespace
 
 CProfile::CProfile(const QString& organization, const QString& application)
@@ -66,7 +73,7 @@ bool CProfile::WriteProfileInt(const QString& section, const QString& entry, int
 {
     m_pSettings->setValue(section + u'/' + entry, value);
     m_pSettings->sync();
-    return m_pSettings->status() == QSettings::NoError;
+    return Written(*m_pSettings);
 }
 
 QString CProfile::GetProfileString(const QString& section, const QString& entry,
@@ -84,7 +91,7 @@ bool CProfile::WriteProfileString(const QString& section, const QString& entry,
 {
     m_pSettings->setValue(section + u'/' + entry, value);
     m_pSettings->sync();
-    return m_pSettings->status() == QSettings::NoError;
+    return Written(*m_pSettings);
 }
 
 QString CProfile::FileName() const

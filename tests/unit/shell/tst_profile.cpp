@@ -14,6 +14,7 @@ private slots:
     void storedValuesReadBack();
     void writesReachTheFileAtOnce();
     void corruptFileReadsDefaults();
+    void damagedFileIsStillWritten();
     void foreignFileIsSetAside_data();
     void foreignFileIsSetAside();
     void unwritableSettingsSaySo();
@@ -82,12 +83,29 @@ void TestProfile::corruptFileReadsDefaults()
     QCOMPARE(profile.GetProfileInt(QStringLiteral("WindowPos"), QStringLiteral("Y"), -1), -1);
 }
 
+void TestProfile::damagedFileIsStillWritten()
+{
+    // A section's bracket left open by hand: Qt reports a format error for the file read,
+    // but a write replaces the file all the same and must not be told as lost.
+    const QString path = m_dir.filePath(QStringLiteral("damaged.conf"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("[WindowPos]\nX=5\n[Settings\nShowWelcome=0\n");
+    file.close();
+
+    Vob::CProfile profile(path);
+    QVERIFY(profile.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("ShowDialog"), 1));
+    const Vob::CProfile reader(path);
+    QCOMPARE(reader.GetProfileInt(QStringLiteral("Settings"), QStringLiteral("ShowDialog"), 0), 1);
+    QCOMPARE(reader.GetProfileInt(QStringLiteral("WindowPos"), QStringLiteral("X"), 0), 5);
+}
+
 void TestProfile::foreignFileIsSetAside_data()
 {
     QTest::addColumn<QByteArray>("content");
     QTest::addColumn<bool>("setAside");
     QTest::newRow("our settings stay") << QByteArray("[Settings]\nShowWelcome=0\n") << false;
-    QTest::newRow("binary junk") << QByteArray("[Settings]\nShowWelcome=0\n\0\x01\x02", 30) << true;
+    QTest::newRow("binary junk") << QByteArray("[Settings]\nShowWelcome=0\n\0\x01\x02", 28) << true;
     QTest::newRow("megabytes of text") << QByteArray(2 * 1024 * 1024, 'x') << true;
 }
 

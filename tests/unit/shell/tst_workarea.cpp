@@ -38,9 +38,13 @@ void TestWorkArea::fitRectIntoArea_data()
     const QRect shifted(64, 32, 1216, 768);
     QTest::newRow("shifted area, left of it")
         << QRect(10, 10, 200, 60) << shifted << QRect(64, 32, 200, 60) << true;
-    // A hand-edited position at the very edge of the integers: no wrap-around.
+    // A hand-edited position at the very edge of the integers: no wrap-around. Qt keeps a
+    // window moved there with its far edges wrapped already.
+    const auto wrapped = [](qint64 edge) { return int(quint32(edge)); };
     QTest::newRow("position near the int limit")
-        << QRect(2147483600, 2147483600, 200, 60) << area << QRect(1080, 710, 200, 60) << true;
+        << QRect(QPoint(2147483600, 2147483600),
+                 QPoint(wrapped(2147483600LL + 199), wrapped(2147483600LL + 59)))
+        << area << QRect(1080, 710, 200, 60) << true;
     QTest::newRow("position near the negative limit")
         << QRect(-2147483600, -2147483600, 200, 60) << area << QRect(0, 0, 200, 60) << true;
     QTest::newRow("second monitor on the left")
