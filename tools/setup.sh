@@ -33,6 +33,9 @@ test_packages=(
   sway grim pipewire xdg-desktop-portal xdg-desktop-portal-wlr xdg-desktop-portal-gtk
   qt6-wayland wtype wev wl-clipboard imv libgl1-mesa-dri jq dbus-daemon dbus-bin libglib2.0-bin
   python3 python3-gi gir1.2-glib-2.0
+  # The fuzz targets (clang's libFuzzer) and the sanitizer build; util-linux's flock holds a
+  # picture locked in the start-up test.
+  clang libclang-rt-14-dev llvm util-linux
 )
 
 packages=("${run_packages[@]}")
