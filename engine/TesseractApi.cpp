@@ -1,6 +1,7 @@
 #include "engine/TesseractApi.h"
 
 #include "engine/Bands.h"
+#include "engine/TableRows.h"
 
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
@@ -56,6 +57,66 @@ QList<STextLine> FindLines(tesseract::TessBaseAPI& api)
     return lines;
 }
 
+/// Tesseract's own text leaves pictures and rules out.
+bool HoldsText(tesseract::PolyBlockType type)
+{
+    switch (type) {
+    case tesseract::PT_FLOWING_IMAGE:
+    case tesseract::PT_HEADING_IMAGE:
+    case tesseract::PT_PULLOUT_IMAGE:
+    case tesseract::PT_HORZ_LINE:
+    case tesseract::PT_VERT_LINE:
+    case tesseract::PT_NOISE:
+        return false;
+    default:
+        return true;
+    }
+}
+
+QRect BoxAt(const tesseract::PageIterator& it, tesseract::PageIteratorLevel level)
+{
+    int left = 0, top = 0, right = 0, bottom = 0;
+    it.BoundingBox(level, &left, &top, &right, &bottom);
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+/// The lines of the picture recognised on api with their words, in reading order, as
+/// Tesseract's own text has them.
+QList<SReadLine> ReadLines(tesseract::TessBaseAPI& api)
+{
+    QList<SReadLine> lines;
+    const std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
+    if (!it)
+        return lines;
+    int block = 0;
+    do {
+        if (it->IsAtBeginningOf(tesseract::RIL_BLOCK))
+            ++block;
+        if (it->Empty(tesseract::RIL_WORD) || !HoldsText(it->BlockType()))
+            continue;
+        if (lines.isEmpty() || it->IsAtBeginningOf(tesseract::RIL_TEXTLINE))
+            lines.append({BoxAt(*it, tesseract::RIL_TEXTLINE), block, false, {}});
+        // Tesseract allocates the texts with new[] and leaves them to us.
+        const std::unique_ptr<char[]> word(it->GetUTF8Text(tesseract::RIL_WORD));
+        lines.last().words.append({word ? QString::fromUtf8(word.get()) : QString(),
+                                   BoxAt(*it, tesseract::RIL_WORD),
+                                   it->Confidence(tesseract::RIL_WORD), 0});
+        if (it->IsAtFinalElement(tesseract::RIL_PARA, tesseract::RIL_WORD))
+            lines.last().bEndsParagraph = true;
+    } while (it->Next(tesseract::RIL_WORD));
+    return lines;
+}
+
+QList<std::pair<QString, float>> WordsOf(const QList<SReadLine>& lines)
+{
+    QList<std::pair<QString, float>> words;
+    for (const SReadLine& line : lines) {
+        for (const SReadWord& word : line.words)
+            words.append({word.strText, word.fConfidence});
+    }
+    return words;
+}
+
 /// The band's piece of the page with a margin of the ground around it.
 QImage BandPicture(const QImage& grey, const QRect& rect)
 {
@@ -71,16 +132,15 @@ QImage BandPicture(const QImage& grey, const QRect& rect)
 
 } // namespace
 
-/// What one instance read from one picture: Tesseract's text, and its words with their
-/// confidences when asked for.
+/// What one instance read from one picture: Tesseract's text, and its lines with their words
+/// and confidences.
 struct CTesseractApi::SRead
 {
     QString strText;
-    QList<std::pair<QString, float>> words;
+    QList<SReadLine> lines;
 
     /// Reads the picture set on api (its layout may be analysed already) and clears it.
-    HRESULT From(tesseract::TessBaseAPI& api, bool wantWords,
-                 const std::function<bool()>& cancelled)
+    HRESULT From(tesseract::TessBaseAPI& api, const std::function<bool()>& cancelled)
     {
         // Tesseract asks its monitor between words whether to go on.
         tesseract::ETEXT_DESC monitor;
@@ -97,29 +157,17 @@ struct CTesseractApi::SRead
             api.Clear();
             return OCR_E_RECOGNITION;
         }
-        // Tesseract allocates the texts with new[] and leaves them to us.
         const std::unique_ptr<char[]> utf8(api.GetUTF8Text());
         strText = utf8 ? QString::fromUtf8(utf8.get()) : QString();
-        if (wantWords) {
-            const std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
-            if (it) {
-                do {
-                    if (it->Empty(tesseract::RIL_WORD))
-                        continue;
-                    const std::unique_ptr<char[]> word(it->GetUTF8Text(tesseract::RIL_WORD));
-                    if (word)
-                        words.append(
-                            {QString::fromUtf8(word.get()), it->Confidence(tesseract::RIL_WORD)});
-                } while (it->Next(tesseract::RIL_WORD));
-            }
-        }
+        lines = ReadLines(api);
         api.Clear();
         return S_OK;
     }
 
-    /// Adds the next band's reading: on the same paragraph's next line, or after a blank
-    /// line, as Tesseract itself parts paragraphs.
-    void Append(const SRead& band, bool continuesParagraph)
+    /// Adds the next band's reading, read from a picture whose origin lies at offset on the
+    /// page: on the same paragraph's next line, or after a blank line, as Tesseract itself
+    /// parts paragraphs.
+    void Append(const SRead& band, bool continuesParagraph, QPoint offset)
     {
         const QString text = TidyText(band.strText);
         if (text.isEmpty())
@@ -127,7 +175,17 @@ struct CTesseractApi::SRead
         if (!strText.isEmpty())
             strText += continuesParagraph ? QStringLiteral("\n") : QStringLiteral("\n\n");
         strText += text;
-        words += band.words;
+        if (!lines.isEmpty())
+            lines.last().bEndsParagraph = !continuesParagraph;
+        // Block numbers go on from the last band's, so that no two bands share a block.
+        const int blocks = lines.isEmpty() ? 0 : lines.constLast().nBlock;
+        for (SReadLine line : band.lines) {
+            line.box.translate(offset);
+            line.nBlock += blocks;
+            for (SReadWord& word : line.words)
+                word.box.translate(offset);
+            lines.append(line);
+        }
     }
 };
 
@@ -231,9 +289,8 @@ bool CTesseractApi::HasSpare()
     return m_spare.valid();
 }
 
-bool CTesseractApi::ReadInBands(const QImage& grey, int dpi, bool wantWords,
-                                const std::function<bool()>& cancelled, bool* analysed, HRESULT* hr,
-                                SRead* read)
+bool CTesseractApi::ReadInBands(const QImage& grey, int dpi, const std::function<bool()>& cancelled,
+                                bool* analysed, HRESULT* hr, SRead* read)
 {
     const qint64 pixels = qint64(grey.width()) * grey.height();
     if (!m_bParallel || pixels < kMinBandPixels)
@@ -258,7 +315,7 @@ bool CTesseractApi::ReadInBands(const QImage& grey, int dpi, bool wantWords,
         for (qsizetype i = next++; i < bands.size(); i = next++) {
             const QImage band = BandPicture(grey, bands.at(i).rect);
             SetPicture(api, band, dpi);
-            results[i] = reads[i].From(api, wantWords, cancelled);
+            results[i] = reads[i].From(api, cancelled);
             if (Failed(results[i]))
                 next = bands.size(); // the reading is lost anyway
         }
@@ -278,7 +335,8 @@ bool CTesseractApi::ReadInBands(const QImage& grey, int dpi, bool wantWords,
             *hr = results.at(i);
             break;
         }
-        read->Append(reads.at(i), bands.at(i).bContinuesParagraph);
+        const QPoint origin = bands.at(i).rect.topLeft() - QPoint(kBandPadding, kBandPadding);
+        read->Append(reads.at(i), bands.at(i).bContinuesParagraph, origin);
     }
     return true;
 }
@@ -295,17 +353,22 @@ HRESULT CTesseractApi::Recognize(const QImage& grey, int dpi, QString* text, QLi
     HRESULT hr = S_OK;
     bool analysed = false;
     m_nLastBands = 1;
-    if (!ReadInBands(grey, dpi, words != nullptr, cancelled, &analysed, &hr, &read)) {
+    if (!ReadInBands(grey, dpi, cancelled, &analysed, &hr, &read)) {
         // A layout analysed for bands that could not be made is read as it is.
         if (!analysed)
             SetPicture(*m_pApi, grey, dpi);
-        hr = read.From(*m_pApi, words != nullptr, cancelled);
+        hr = read.From(*m_pApi, cancelled);
     }
     if (Failed(hr))
         return hr;
+    // Tables are found on the whole page, so that a band's edge between a table's columns
+    // does not matter; text without tables stays as Tesseract wrote it.
+    const bool tables = ArrangeTableRows(&read.lines);
+    if (tables)
+        read.strText = TextOfLines(read.lines);
     *text = TidyText(read.strText);
     if (words)
-        *words = PlaceWords(*text, read.words);
+        *words = PlaceWords(*text, WordsOf(read.lines));
     return S_OK;
 }
 

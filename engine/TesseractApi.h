@@ -85,9 +85,8 @@ private:
     /// Reads the picture in bands on both instances when it is worth it and the layout
     /// allows; false when it read nothing, so the caller reads it whole (*analysed: with the
     /// picture set on m_pApi and its layout analysed already).
-    bool ReadInBands(const QImage& grey, int dpi, bool wantWords,
-                     const std::function<bool()>& cancelled, bool* analysed, HRESULT* hr,
-                     SRead* read);
+    bool ReadInBands(const QImage& grey, int dpi, const std::function<bool()>& cancelled,
+                     bool* analysed, HRESULT* hr, SRead* read);
 
     const QString m_strLanguages;
     const QString m_strDataPath;
