@@ -118,6 +118,9 @@ EJoin JoinOf(const QString& previous, const QString& next, ELineBreaks mode,
     const QString nextText = next.trimmed();
     if (mode == ELineBreaks::Paragraphs && (IsListItem(next) || previous.endsWith(u':')))
         return EJoin::LineBreak;
+    // A table's or a menu's rows (cells parted by tabs) stay rows in a paragraph.
+    if (mode == ELineBreaks::Paragraphs && (previous.contains(u'\t') || next.contains(u'\t')))
+        return EJoin::LineBreak;
     // "Wort-" + "teil": a hyphen right after a letter, a letter going on.
     if (previous.size() >= 2 && previous.back() == u'-' &&
         previous.at(previous.size() - 2).isLetter() && !nextText.isEmpty() &&

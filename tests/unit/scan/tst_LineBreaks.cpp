@@ -55,6 +55,8 @@ void TestLineBreaks::rewrite_data()
     row("dash after a blank is no hyphen", "Wait -\nthen go", para, "Wait - then go");
     row("long dash", "Yes \u2014\nno", para, "Yes \u2014 no");
     row("hyphen after a digit", "pages 10-\n12", para, "pages 10- 12");
+    row("table rows stay rows", "Name\tSize\nreport.pdf\t2 MB\nAfter the table\ncomes prose", para,
+        "Name\tSize\nreport.pdf\t2 MB\nAfter the table comes prose");
     row("list items keep their lines", "Choose:\n- Open\n- Close", para,
         "Choose:\n- Open\n- Close");
     row("numbered items", "Steps\n1. Open the file\n2) Save it", para,
