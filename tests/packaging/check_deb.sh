@@ -68,6 +68,8 @@ linked=()
 ldd "$bin" >"$work/ldd" || fail "ldd cannot read the packaged binary"
 for soname in $(objdump -p "$bin" | awk '$1 == "NEEDED" {print $2}'); do
   path=$(awk -v s="$soname" '$1 == s && $2 == "=>" {print $3}' "$work/ldd")
+  # The dynamic loader is listed by its path alone (thread-local storage links it by name).
+  [ -n "$path" ] || path=$(awk -v s="/$soname" 'substr($1, length($1) - length(s) + 1) == s {print $1}' "$work/ldd")
   [ -f "$path" ] || fail "$soname is not found on this machine"
   pkg=$(dpkg -S "$path" 2>/dev/null | head -n1 | cut -d: -f1)
   [ -n "$pkg" ] || pkg=$(dpkg -S "$(readlink -f "$path")" 2>/dev/null | head -n1 | cut -d: -f1)
