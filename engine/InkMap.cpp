@@ -23,11 +23,353 @@ constexpr int kMinContrast = 64;
 constexpr double kMinGroundShare = 0.2;
 // Chamfer steps of the nearest-ground search.
 constexpr int kStraight = 3, kDiagonal = 4;
+// Not yet reached by any ground.
+constexpr int kFar = INT_MAX / 2;
 
 int Distance(QRgb a, QRgb b)
 {
     return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
                      std::abs(qBlue(a) - qBlue(b))});
+}
+
+/// The opaque picture's pixels by position; the per-pixel tables below are indexed row by row
+/// the same way.
+struct SPixels
+{
+    const uchar* bits;
+    qsizetype stride;
+    int width, height;
+
+    QRgb At(int x, int y) const { return reinterpret_cast<const QRgb*>(bits + y * stride)[x]; }
+    size_t Index(int x, int y) const { return size_t(y) * size_t(width) + size_t(x); }
+    size_t Count() const { return size_t(width) * size_t(height); }
+    bool Inside(int x, int y) const { return x >= 0 && x < width && y >= 0 && y < height; }
+};
+
+/// Each pixel's ground colour and its chamfer distance from that ground: 0 where the pixel
+/// is ground itself, kFar where no ground has reached it yet.
+struct SGround
+{
+    std::vector<QRgb> colour;
+    std::vector<int> distance;
+
+    bool IsGround(size_t i) const { return distance[i] == 0; }
+};
+
+/// A summed-area table ((width + 1) x (height + 1)) over whether a pixel and one of its right
+/// and lower neighbours differ by more than kFlatTolerance.
+class CAreaSum
+{
+public:
+    CAreaSum(int width, int height)
+        : m_nStride(size_t(width) + 1), m_sums(m_nStride * (size_t(height) + 1), 0)
+    {
+    }
+    int& operator()(int x, int y) { return m_sums[size_t(y) * m_nStride + size_t(x)]; }
+    /// Sets (x + 1, y + 1) from the flag of pixel (x, y), in row order.
+    void Add(int x, int y, bool flag)
+    {
+        (*this)(x + 1, y + 1) = int(flag) + (*this)(x, y + 1) + (*this)(x + 1, y) - (*this)(x, y);
+    }
+    /// The sum over pixels x0 .. x1 - 1 by y0 .. y1 - 1.
+    int Over(int x0, int y0, int x1, int y1)
+    {
+        return (*this)(x1, y1) - (*this)(x0, y1) - (*this)(x1, y0) + (*this)(x0, y0);
+    }
+
+private:
+    size_t m_nStride;
+    std::vector<int> m_sums;
+};
+
+/// Takes the picture, gives where it is not flat: a pixel that differs from its right or
+/// lower neighbour counts 1.
+CAreaSum RoughnessSums(const SPixels& px)
+{
+    CAreaSum rough(px.width, px.height);
+    for (int y = 0; y < px.height; ++y) {
+        for (int x = 0; x < px.width; ++x) {
+            const QRgb c = px.At(x, y);
+            const bool flat =
+                (x + 1 == px.width || Distance(c, px.At(x + 1, y)) <= kFlatTolerance) &&
+                (y + 1 == px.height || Distance(c, px.At(x, y + 1)) <= kFlatTolerance);
+            rough.Add(x, y, !flat);
+        }
+    }
+    return rough;
+}
+
+/// Takes the roughness sums, makes every pixel inside a flat w x h rectangle ground of its
+/// own colour; gives how many pixels became ground. Each flag compares a pixel with its
+/// right and lower neighbours, so w - 1 by h - 1 clear flags make the rectangle; the pixels
+/// compared both ways are the ones marked.
+qint64 MarkFlat(const SPixels& px, CAreaSum& rough, int w, int h, SGround& ground)
+{
+    const int width = px.width, height = px.height;
+    const int fw = std::max(1, std::min(w, width) - 1), fh = std::max(1, std::min(h, height) - 1);
+    // corners(x + 1, y + 1): how many flat rectangles start at or above and left of (x, y).
+    CAreaSum corners(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int x1 = x + fw, y1 = y + fh;
+            corners.Add(x, y, x1 <= width && y1 <= height && rough.Over(x, y, x1, y1) == 0);
+        }
+    }
+    qint64 marked = 0;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const int x0 = std::max(0, x - fw + 1), y0 = std::max(0, y - fh + 1);
+            const size_t i = px.Index(x, y);
+            if (ground.distance[i] != 0 && corners.Over(x0, y0, x + 1, y + 1) > 0) {
+                ground.colour[i] = px.At(x, y);
+                ground.distance[i] = 0;
+                ++marked;
+            }
+        }
+    }
+    return marked;
+}
+
+/// Takes the ground pixels, gives back to non-ground every patch of one ground colour whose
+/// extent is below minExtent in both directions; returns how many pixels it gave back.
+/// Such a patch is the inside of a thick letter (a bold heading) or a counter, not a ground:
+/// it must not hollow out the letter around it.
+qint64 DropSmallPatches(const SPixels& px, int minExtent, SGround& ground)
+{
+    qint64 dropped = 0;
+    std::vector<int> stack;
+    std::vector<int> patch;
+    std::vector<uchar> seen(px.Count(), 0);
+    for (size_t start = 0; start < px.Count(); ++start) {
+        if (!ground.IsGround(start) || seen[start])
+            continue;
+        int left = px.width, right = -1, top = px.height, bottom = -1;
+        patch.clear();
+        stack.assign(1, int(start));
+        seen[start] = 1;
+        while (!stack.empty()) {
+            const int i = stack.back();
+            stack.pop_back();
+            patch.push_back(i);
+            const int x = i % px.width, y = i / px.width;
+            left = std::min(left, x);
+            right = std::max(right, x);
+            top = std::min(top, y);
+            bottom = std::max(bottom, y);
+            const QRgb colour = ground.colour[size_t(i)];
+            const int neighbours[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
+            for (const auto& [nx, ny] : neighbours) {
+                if (!px.Inside(nx, ny))
+                    continue;
+                const size_t j = px.Index(nx, ny);
+                if (ground.IsGround(j) && !seen[j] &&
+                    Distance(ground.colour[j], colour) <= kFlatTolerance) {
+                    seen[j] = 1;
+                    stack.push_back(int(j));
+                }
+            }
+        }
+        if (std::max(right - left + 1, bottom - top + 1) < minExtent) {
+            for (const int i : patch)
+                ground.distance[size_t(i)] = kFar;
+            dropped += qint64(patch.size());
+        }
+    }
+    return dropped;
+}
+
+constexpr uchar kAcross = 1, kDown = 2;
+
+/// Takes the ground, gives the rule candidates: non-ground pixels in a straight run of one
+/// colour at least minRun long, flagged kAcross and/or kDown by the run's direction
+/// (rule); and every pixel of such a run that holds no ground at all, a drawn line rather
+/// than a strip of ground colour squeezed between two widgets (drawn).
+void FindRuns(const SPixels& px, const SGround& ground, int minRun, std::vector<uchar>& rule,
+              std::vector<uchar>& drawn)
+{
+    const std::vector<int>& distance = ground.distance;
+    for (int y = 0; y < px.height; ++y) {
+        for (int begin = 0; begin < px.width;) {
+            int end = begin + 1;
+            bool line = distance[px.Index(begin, y)] != 0;
+            while (end < px.width && Distance(px.At(end, y), px.At(begin, y)) <= kFlatTolerance)
+                line = distance[px.Index(end++, y)] != 0 && line;
+            for (int x = begin; end - begin >= minRun && x < end; ++x) {
+                rule[px.Index(x, y)] |= distance[px.Index(x, y)] != 0 ? kAcross : 0;
+                drawn[px.Index(x, y)] |= uchar(line);
+            }
+            begin = end;
+        }
+    }
+    for (int x = 0; x < px.width; ++x) {
+        for (int begin = 0; begin < px.height;) {
+            int end = begin + 1;
+            bool line = distance[px.Index(x, begin)] != 0;
+            while (end < px.height && Distance(px.At(x, end), px.At(x, begin)) <= kFlatTolerance)
+                line = distance[px.Index(x, end++)] != 0 && line;
+            for (int y = begin; end - begin >= minRun && y < end; ++y) {
+                rule[px.Index(x, y)] |= distance[px.Index(x, y)] != 0 ? kDown : 0;
+                drawn[px.Index(x, y)] |= uchar(line);
+            }
+            begin = end;
+        }
+    }
+}
+
+/// Takes the run flags of FindRuns, gives 1 for a rule and 0 for anything else: a run
+/// counts only where it is at most thin pixels thick across its direction. A letter's stem
+/// as long is thicker than a rule.
+void KeepThinRuns(const SPixels& px, int thin, std::vector<uchar>& rule)
+{
+    std::vector<uchar> thick(px.Count(), 0);
+    for (int x = 0; x < px.width; ++x) {
+        for (int begin = 0; begin < px.height;) {
+            int end = begin;
+            while (end < px.height && (rule[px.Index(x, end)] & kAcross))
+                ++end;
+            if (end - begin > thin)
+                for (int y = begin; y < end; ++y)
+                    thick[px.Index(x, y)] |= kAcross;
+            begin = std::max(end, begin + 1);
+        }
+    }
+    for (int y = 0; y < px.height; ++y) {
+        for (int begin = 0; begin < px.width;) {
+            int end = begin;
+            while (end < px.width && (rule[px.Index(end, y)] & kDown))
+                ++end;
+            if (end - begin > thin)
+                for (int x = begin; x < end; ++x)
+                    thick[px.Index(x, y)] |= kDown;
+            begin = std::max(end, begin + 1);
+        }
+    }
+    for (size_t i = 0; i < px.Count(); ++i)
+        rule[i] = (rule[i] & ~thick[i]) != 0;
+}
+
+/// Takes the ground pixels, gives every other pixel the colour of the ground nearest to it
+/// and its distance: two chamfer passes carry the ground colour along with the distance.
+void SpreadNearestGround(const SPixels& px, SGround& ground)
+{
+    auto relax = [&](size_t i, int x, int y, int dx, int dy, int step) {
+        const int nx = x + dx, ny = y + dy;
+        if (!px.Inside(nx, ny))
+            return;
+        const size_t j = px.Index(nx, ny);
+        if (ground.distance[j] + step < ground.distance[i]) {
+            ground.distance[i] = ground.distance[j] + step;
+            ground.colour[i] = ground.colour[j];
+        }
+    };
+    for (int y = 0; y < px.height; ++y) {
+        for (int x = 0; x < px.width; ++x) {
+            const size_t i = px.Index(x, y);
+            if (ground.IsGround(i))
+                continue;
+            relax(i, x, y, -1, 0, kStraight);
+            relax(i, x, y, -1, -1, kDiagonal);
+            relax(i, x, y, 0, -1, kStraight);
+            relax(i, x, y, 1, -1, kDiagonal);
+        }
+    }
+    for (int y = px.height - 1; y >= 0; --y) {
+        for (int x = px.width - 1; x >= 0; --x) {
+            const size_t i = px.Index(x, y);
+            if (ground.IsGround(i))
+                continue;
+            relax(i, x, y, 1, 0, kStraight);
+            relax(i, x, y, 1, 1, kDiagonal);
+            relax(i, x, y, 0, 1, kStraight);
+            relax(i, x, y, -1, 1, kDiagonal);
+        }
+    }
+}
+
+/// Takes the spread ground colours, gives each non-ground pixel the colour of the nearest
+/// ground on its own row where the row has any. Within a text line the ground beside the
+/// letters tells more than the ground just above or below them, which may be the next row's
+/// highlight.
+void PreferGroundOnSameRow(const SPixels& px, SGround& ground)
+{
+    std::vector<int> seedBefore(static_cast<size_t>(px.width));
+    for (int y = 0; y < px.height; ++y) {
+        int last = -1;
+        for (int x = 0; x < px.width; ++x) {
+            if (ground.IsGround(px.Index(x, y)))
+                last = x;
+            seedBefore[size_t(x)] = last;
+        }
+        int next = -1;
+        for (int x = px.width - 1; x >= 0; --x) {
+            const size_t i = px.Index(x, y);
+            if (ground.IsGround(i)) {
+                next = x;
+                continue;
+            }
+            const int before = seedBefore[size_t(x)];
+            if (before < 0 && next < 0)
+                continue;
+            const bool takeBefore = next < 0 || (before >= 0 && x - before <= next - x);
+            ground.colour[i] = ground.colour[px.Index(takeBefore ? before : next, y)];
+        }
+    }
+}
+
+/// Takes each pixel's ground colour and the rules, gives its ink: how far its colour lies
+/// from its ground, 0 on a rule. inkedRow: whether a row holds any ink worth stretching.
+std::vector<uchar> InkAgainstGround(const SPixels& px, const SGround& ground,
+                                    const std::vector<uchar>& rule, std::vector<bool>& inkedRow)
+{
+    std::vector<uchar> ink(px.Count());
+    inkedRow.assign(size_t(px.height), false);
+    for (int y = 0; y < px.height; ++y) {
+        for (int x = 0; x < px.width; ++x) {
+            const size_t i = px.Index(x, y);
+            ink[i] = rule[i] ? 0 : uchar(Distance(px.At(x, y), ground.colour[i]));
+            if (ink[i] >= kMinContrast / 2)
+                inkedRow[size_t(y)] = true;
+        }
+    }
+    return ink;
+}
+
+/// Takes the ink and ground colours, gives the grey picture: the strongest ink on each
+/// ground colour within a band of text lines (consecutive inked rows) becomes black. White
+/// on blue counts as much as black on white, and a greyed-out menu entry as much as the
+/// entries above and below it. Grounds are told apart by brightness alone, coarsely: a
+/// bar's gradient is one ground.
+QImage StretchPerGround(const SPixels& px, const SGround& ground, const std::vector<uchar>& ink,
+                        const std::vector<bool>& inkedRow)
+{
+    auto key = [](QRgb colour) { return size_t(qGray(colour) >> 5); };
+    QImage grey(px.width, px.height, QImage::Format_Grayscale8);
+    std::vector<int> strongest(8, 0);
+    std::vector<size_t> used;
+    for (int top = 0; top < px.height;) {
+        int bottom = top + 1;
+        while (inkedRow[size_t(top)] && bottom < px.height && inkedRow[size_t(bottom)])
+            ++bottom;
+        for (size_t i = px.Index(0, top); i < px.Index(0, bottom); ++i) {
+            int& strong = strongest[key(ground.colour[i])];
+            if (strong == 0)
+                used.push_back(key(ground.colour[i]));
+            strong = std::max(strong, int(ink[i]));
+        }
+        for (int y = top; y < bottom; ++y) {
+            uchar* out = grey.scanLine(y);
+            for (int x = 0; x < px.width; ++x) {
+                const size_t i = px.Index(x, y);
+                const int contrast = std::max(strongest[key(ground.colour[i])], kMinContrast);
+                out[x] = uchar(255 - std::min(255, int(ink[i]) * 255 / contrast));
+            }
+        }
+        for (const size_t k : used)
+            strongest[k] = 0;
+        used.clear();
+        top = bottom;
+    }
+    return grey;
 }
 
 } // namespace
@@ -49,288 +391,41 @@ QImage OpaqueOnWhite(const QImage& image)
 QImage CInkMap::Build(const QImage& image) const
 {
     const QImage rgb = OpaqueOnWhite(image);
-    const int width = rgb.width(), height = rgb.height();
-    if (width == 0 || height == 0)
+    const SPixels px{rgb.constBits(), rgb.bytesPerLine(), rgb.width(), rgb.height()};
+    if (px.width == 0 || px.height == 0)
         return {};
-    const size_t count = size_t(width) * size_t(height);
-    auto at = [width](int x, int y) { return size_t(y) * size_t(width) + size_t(x); };
-    const uchar* bits = rgb.constBits();
-    const qsizetype stride = rgb.bytesPerLine();
-    auto pixel = [bits, stride](int x, int y) {
-        return reinterpret_cast<const QRgb*>(bits + y * stride)[x];
-    };
+    const size_t count = px.Count();
 
     // Ground: flat squares of one colour larger than any letter's stroke. Counters of
-    // letters qualify too, which is right: they show the ground.
-    const int side = std::max(2, std::min({m_nStroke, width, height}));
-    std::vector<int> rough(size_t(width + 1) * size_t(height + 1), 0); // summed-area table
-    auto sum = [&rough, width](int x, int y) -> int& {
-        return rough[size_t(y) * size_t(width + 1) + size_t(x)];
-    };
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const QRgb c = pixel(x, y);
-            const bool flat = (x + 1 == width || Distance(c, pixel(x + 1, y)) <= kFlatTolerance) &&
-                              (y + 1 == height || Distance(c, pixel(x, y + 1)) <= kFlatTolerance);
-            sum(x + 1, y + 1) = int(!flat) + sum(x, y + 1) + sum(x + 1, y) - sum(x, y);
-        }
-    }
-    std::vector<QRgb> ground(count);
-    std::vector<int> distance(count, INT_MAX / 2);
-    std::vector<uchar> rule(count, 0);
-    qint64 groundPixels = 0;
-    // Marks every pixel inside a flat w x h rectangle. Each flag compares a pixel with its
-    // right and lower neighbours, so w - 1 by h - 1 clear flags make the rectangle; the
-    // pixels compared both ways are the ones marked.
-    std::vector<int> corners(rough.size(), 0);
-    auto corner = [&corners, width](int x, int y) -> int& {
-        return corners[size_t(y) * size_t(width + 1) + size_t(x)];
-    };
-    auto markFlat = [&](int w, int h) {
-        const int fw = std::max(1, std::min(w, width) - 1),
-                  fh = std::max(1, std::min(h, height) - 1);
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const int x1 = x + fw, y1 = y + fh;
-                const bool isCorner = x1 <= width && y1 <= height &&
-                                      sum(x1, y1) - sum(x, y1) - sum(x1, y) + sum(x, y) == 0;
-                corner(x + 1, y + 1) =
-                    int(isCorner) + corner(x, y + 1) + corner(x + 1, y) - corner(x, y);
-            }
-        }
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const int x0 = std::max(0, x - fw + 1), y0 = std::max(0, y - fh + 1);
-                if (distance[at(x, y)] != 0 &&
-                    corner(x + 1, y + 1) - corner(x0, y + 1) - corner(x + 1, y0) + corner(x0, y0) >
-                        0) {
-                    ground[at(x, y)] = pixel(x, y);
-                    distance[at(x, y)] = 0;
-                    ++groundPixels;
-                }
-            }
-        }
-    };
-    markFlat(side, side);
-    // Narrow margins (a text pane's edge, the strip above a highlighted row's text) are
-    // ground too when they are longer than any letter.
+    // letters qualify too, which is right: they show the ground. Narrow margins (a text
+    // pane's edge, the strip above a highlighted row's text) are ground too when they are
+    // longer than any letter.
+    const int side = std::max(2, std::min({m_nStroke, px.width, px.height}));
     const int narrow = side / 2 + 1;
-    markFlat(narrow, m_nMinRun);
-    markFlat(m_nMinRun, narrow);
-
-    // A patch of ground smaller than a rule's length in both directions is the inside of a
-    // thick letter (a bold heading) or a counter, not a ground: it must not hollow out the
-    // letter around it.
-    std::vector<int> stack;
-    std::vector<int> patch;
-    std::vector<uchar> seen(count, 0);
-    for (size_t start = 0; start < count; ++start) {
-        if (distance[start] != 0 || seen[start])
-            continue;
-        int left = width, right = -1, top = height, bottom = -1;
-        patch.clear();
-        stack.assign(1, int(start));
-        seen[start] = 1;
-        while (!stack.empty()) {
-            const int i = stack.back();
-            stack.pop_back();
-            patch.push_back(i);
-            const int x = i % width, y = i / width;
-            left = std::min(left, x);
-            right = std::max(right, x);
-            top = std::min(top, y);
-            bottom = std::max(bottom, y);
-            const QRgb colour = ground[size_t(i)];
-            const int neighbours[4][2] = {{x - 1, y}, {x + 1, y}, {x, y - 1}, {x, y + 1}};
-            for (const auto& [nx, ny] : neighbours) {
-                if (nx < 0 || nx >= width || ny < 0 || ny >= height)
-                    continue;
-                const size_t j = at(nx, ny);
-                if (distance[j] == 0 && !seen[j] && Distance(ground[j], colour) <= kFlatTolerance) {
-                    seen[j] = 1;
-                    stack.push_back(int(j));
-                }
-            }
-        }
-        const int extent = std::max(right - left + 1, bottom - top + 1);
-        if (extent < std::min({m_nMinRun, width, height})) {
-            for (const int i : patch)
-                distance[size_t(i)] = INT_MAX / 2;
-            groundPixels -= qint64(patch.size());
-        }
-    }
+    SGround ground{std::vector<QRgb>(count), std::vector<int>(count, kFar)};
+    CAreaSum rough = RoughnessSums(px);
+    qint64 groundPixels = MarkFlat(px, rough, side, side, ground);
+    groundPixels += MarkFlat(px, rough, narrow, m_nMinRun, ground);
+    groundPixels += MarkFlat(px, rough, m_nMinRun, narrow, ground);
+    groundPixels -= DropSmallPatches(px, std::min({m_nMinRun, px.width, px.height}), ground);
     if (double(groundPixels) < kMinGroundShare * double(count))
         return {};
 
     // Rules: long thin runs of one colour (underlines, grid lines, frames, separators). They
     // are not text and would only be read as "|" and "_"; they become ground, but lend
-    // their colour to no neighbour. A letter's stem as long is thicker than a rule.
-    // A run that holds no ground is a drawn line; one of ground colour that squeezes
-    // between two widgets is as long and thin, but joins nothing (see CFrameRemoval).
-    constexpr uchar kAcross = 1, kDown = 2;
-    std::vector<uchar> drawn(count, 0);
-    for (int y = 0; y < height; ++y) {
-        for (int begin = 0; begin < width;) {
-            int end = begin + 1;
-            bool line = distance[at(begin, y)] != 0;
-            while (end < width && Distance(pixel(end, y), pixel(begin, y)) <= kFlatTolerance)
-                line = distance[at(end++, y)] != 0 && line;
-            for (int x = begin; end - begin >= m_nMinRun && x < end; ++x) {
-                rule[at(x, y)] |= distance[at(x, y)] != 0 ? kAcross : 0;
-                drawn[at(x, y)] |= uchar(line);
-            }
-            begin = end;
-        }
-    }
-    for (int x = 0; x < width; ++x) {
-        for (int begin = 0; begin < height;) {
-            int end = begin + 1;
-            bool line = distance[at(x, begin)] != 0;
-            while (end < height && Distance(pixel(x, end), pixel(x, begin)) <= kFlatTolerance)
-                line = distance[at(x, end++)] != 0 && line;
-            for (int y = begin; end - begin >= m_nMinRun && y < end; ++y) {
-                rule[at(x, y)] |= distance[at(x, y)] != 0 ? kDown : 0;
-                drawn[at(x, y)] |= uchar(line);
-            }
-            begin = end;
-        }
-    }
-    const int thin = std::max(2, side / 2);
-    std::vector<uchar> thick(count, 0);
-    for (int x = 0; x < width; ++x) {
-        for (int begin = 0; begin < height;) {
-            int end = begin;
-            while (end < height && (rule[at(x, end)] & kAcross))
-                ++end;
-            if (end - begin > thin)
-                for (int y = begin; y < end; ++y)
-                    thick[at(x, y)] |= kAcross;
-            begin = std::max(end, begin + 1);
-        }
-    }
-    for (int y = 0; y < height; ++y) {
-        for (int begin = 0; begin < width;) {
-            int end = begin;
-            while (end < width && (rule[at(end, y)] & kDown))
-                ++end;
-            if (end - begin > thin)
-                for (int x = begin; x < end; ++x)
-                    thick[at(x, y)] |= kDown;
-            begin = std::max(end, begin + 1);
-        }
-    }
-    for (size_t i = 0; i < count; ++i)
-        rule[i] = (rule[i] & ~thick[i]) != 0;
+    // their colour to no neighbour.
+    std::vector<uchar> rule(count, 0), drawn(count, 0);
+    FindRuns(px, ground, m_nMinRun, rule, drawn);
+    KeepThinRuns(px, std::max(2, side / 2), rule);
 
-    // Every other pixel takes the ground nearest to it: two chamfer passes carry the
-    // ground colour along with the distance.
-    auto relax = [&](size_t i, int x, int y, int dx, int dy, int step) {
-        const int nx = x + dx, ny = y + dy;
-        if (nx < 0 || nx >= width || ny < 0 || ny >= height)
-            return;
-        const size_t j = size_t(ny) * size_t(width) + size_t(nx);
-        if (distance[j] + step < distance[i]) {
-            distance[i] = distance[j] + step;
-            ground[i] = ground[j];
-        }
-    };
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const size_t i = size_t(y) * size_t(width) + size_t(x);
-            if (distance[i] == 0)
-                continue;
-            relax(i, x, y, -1, 0, kStraight);
-            relax(i, x, y, -1, -1, kDiagonal);
-            relax(i, x, y, 0, -1, kStraight);
-            relax(i, x, y, 1, -1, kDiagonal);
-        }
-    }
-    for (int y = height - 1; y >= 0; --y) {
-        for (int x = width - 1; x >= 0; --x) {
-            const size_t i = size_t(y) * size_t(width) + size_t(x);
-            if (distance[i] == 0)
-                continue;
-            relax(i, x, y, 1, 0, kStraight);
-            relax(i, x, y, 1, 1, kDiagonal);
-            relax(i, x, y, 0, 1, kStraight);
-            relax(i, x, y, -1, 1, kDiagonal);
-        }
-    }
+    SpreadNearestGround(px, ground);
+    PreferGroundOnSameRow(px, ground);
+    std::vector<bool> inkedRow;
+    const std::vector<uchar> ink = InkAgainstGround(px, ground, rule, inkedRow);
+    QImage grey = StretchPerGround(px, ground, ink, inkedRow);
 
-    // Within a text line the ground beside the letters tells more than the ground just
-    // above or below them, which may be the next row's highlight: the nearest ground on
-    // the same row wins where there is one.
-    std::vector<int> seedBefore(static_cast<size_t>(width));
-    for (int y = 0; y < height; ++y) {
-        int last = -1;
-        for (int x = 0; x < width; ++x) {
-            if (distance[at(x, y)] == 0)
-                last = x;
-            seedBefore[size_t(x)] = last;
-        }
-        int next = -1;
-        for (int x = width - 1; x >= 0; --x) {
-            const size_t i = at(x, y);
-            if (distance[i] == 0) {
-                next = x;
-                continue;
-            }
-            const int before = seedBefore[size_t(x)];
-            if (before < 0 && next < 0)
-                continue;
-            const bool takeBefore = next < 0 || (before >= 0 && x - before <= next - x);
-            ground[i] = ground[at(takeBefore ? before : next, y)];
-        }
-    }
-
-    // The strongest ink on each ground colour becomes black: white on blue counts as much
-    // as black on white.
-    // Grounds are told apart by brightness alone, coarsely: a bar's gradient is one ground.
-    auto key = [](QRgb colour) { return size_t(qGray(colour) >> 5); };
-    std::vector<uchar> ink(count);
-    std::vector<bool> inkedRow(size_t(height), false);
-    for (int y = 0; y < height; ++y) {
-        const auto* row = reinterpret_cast<const QRgb*>(bits + y * stride);
-        for (int x = 0; x < width; ++x) {
-            const size_t i = at(x, y);
-            ink[i] = rule[i] ? 0 : uchar(Distance(row[x], ground[i]));
-            if (ink[i] >= kMinContrast / 2)
-                inkedRow[size_t(y)] = true;
-        }
-    }
-
-    // The strongest ink on each ground colour within a band of text lines becomes black:
-    // white on blue counts as much as black on white, and a greyed-out menu entry as much
-    // as the entries above and below it.
-    QImage grey(width, height, QImage::Format_Grayscale8);
-    std::vector<int> strongest(8, 0);
-    std::vector<size_t> used;
-    for (int top = 0; top < height;) {
-        int bottom = top + 1;
-        while (inkedRow[size_t(top)] && bottom < height && inkedRow[size_t(bottom)])
-            ++bottom;
-        for (int y = top; y < bottom; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const size_t i = at(x, y);
-                int& strong = strongest[key(ground[i])];
-                if (strong == 0)
-                    used.push_back(key(ground[i]));
-                strong = std::max(strong, int(ink[i]));
-            }
-        }
-        for (int y = top; y < bottom; ++y) {
-            uchar* out = grey.scanLine(y);
-            for (int x = 0; x < width; ++x) {
-                const size_t i = at(x, y);
-                const int contrast = std::max(strongest[key(ground[i])], kMinContrast);
-                out[x] = uchar(255 - std::min(255, int(ink[i]) * 255 / contrast));
-            }
-        }
-        for (const size_t k : used)
-            strongest[k] = 0;
-        used.clear();
-        top = bottom;
-    }
+    // Frames, check boxes and the like: only drawn lines that stayed rules (see
+    // CFrameRemoval).
     if (m_bRemoveFrames) {
         for (size_t i = 0; i < count; ++i)
             drawn[i] = drawn[i] && rule[i];

@@ -4,15 +4,15 @@
 
 namespace Ocr {
 
+/// The picture without transparency, see-through parts on white: a screenshot's
+/// transparent parts show a light ground, and would read as black.
+QImage OpaqueOnWhite(const QImage& image);
+
 /// Screen text in any colour on any flat ground, as dark ink on white: a selection often
 /// mixes polarities (a highlighted row among plain ones, a dark bar above a light page, a
 /// dark pane beside a light one) that no single decision for the whole picture can serve.
 /// Each pixel's ground is the nearest stretch of flat colour; its ink is how far its
 /// colour lies from that ground, stretched to full contrast per ground colour.
-/// The picture without transparency, see-through parts on white: a screenshot's
-/// transparent parts show a light ground, and would read as black.
-QImage OpaqueOnWhite(const QImage& image);
-
 class CInkMap
 {
 public:
