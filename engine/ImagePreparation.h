@@ -31,6 +31,9 @@ public:
         int nPadding = 16;
         /// Upper bound on the prepared picture's pixels; a larger picture is scaled less.
         qint64 nMaxPixels = 24'000'000;
+        /// A reading Tesseract is unsure of is read again, as one block when it found
+        /// nothing and from the plain grey picture, and the surer reading is kept.
+        bool bLookAgain = true;
     };
 
     CImagePreparation() = default;

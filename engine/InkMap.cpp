@@ -16,6 +16,17 @@ namespace {
 // Colours within this many levels per channel are one flat ground (dithering, slight
 // gradients of buttons and bars).
 constexpr int kFlatTolerance = 6;
+// A JPEG-compressed screenshot (a video call, a shared picture) has ringing of up to a
+// dozen levels all over its flat grounds; its grounds are flat within this many.
+constexpr int kNoisyFlatTolerance = 16;
+// Neighbours that differ by more than kFlatTolerance and at most kNoisyFlatTolerance: on a
+// rendered screen they are anti-aliased letter edges, 1-3 % of the neighbours that differ
+// that little at all (gradients change by a level or two per pixel); in a JPEG at quality
+// 50-70 8-20 %.
+constexpr double kNoisyShare = 0.06;
+// A JPEG of a screen keeps equal neighbours over a quarter of its pixels or more; a
+// photograph has a tenth or fewer, and its few flat patches are better left strict.
+constexpr double kMinEqualShare = 0.2;
 // A ground whose ink lies closer than this is not stretched further: what little differs
 // from it is noise, not text.
 constexpr int kMinContrast = 64;
@@ -40,6 +51,9 @@ struct SPixels
     qsizetype stride;
     int width, height;
 
+    /// Neighbours this close in every channel belong to one flat ground.
+    int nTolerance = kFlatTolerance;
+
     QRgb At(int x, int y) const { return reinterpret_cast<const QRgb*>(bits + y * stride)[x]; }
     size_t Index(int x, int y) const { return size_t(y) * size_t(width) + size_t(x); }
     size_t Count() const { return size_t(width) * size_t(height); }
@@ -57,7 +71,7 @@ struct SGround
 };
 
 /// A summed-area table ((width + 1) x (height + 1)) over whether a pixel and one of its right
-/// and lower neighbours differ by more than kFlatTolerance.
+/// and lower neighbours differ by more than the picture's tolerance.
 class CAreaSum
 {
 public:
@@ -82,6 +96,25 @@ private:
     std::vector<int> m_sums;
 };
 
+/// Takes the picture, gives how close neighbours must be to count as one ground: wider for a
+/// picture whose grounds are noisy the way JPEG makes them.
+int FlatTolerance(const SPixels& px)
+{
+    qint64 equal = 0, close = 0, noisy = 0, pairs = 0;
+    for (int y = 0; y < px.height; ++y) {
+        for (int x = 0; x + 1 < px.width; ++x) {
+            const int d = Distance(px.At(x, y), px.At(x + 1, y));
+            ++pairs;
+            equal += d == 0;
+            close += d <= kNoisyFlatTolerance;
+            noisy += d > kFlatTolerance && d <= kNoisyFlatTolerance;
+        }
+    }
+    const bool jpeg = close > 0 && double(noisy) >= kNoisyShare * double(close) &&
+                      double(equal) >= kMinEqualShare * double(pairs);
+    return jpeg ? kNoisyFlatTolerance : kFlatTolerance;
+}
+
 /// Takes the picture, gives where it is not flat: a pixel that differs from its right or
 /// lower neighbour counts 1.
 CAreaSum RoughnessSums(const SPixels& px)
@@ -91,8 +124,8 @@ CAreaSum RoughnessSums(const SPixels& px)
         for (int x = 0; x < px.width; ++x) {
             const QRgb c = px.At(x, y);
             const bool flat =
-                (x + 1 == px.width || Distance(c, px.At(x + 1, y)) <= kFlatTolerance) &&
-                (y + 1 == px.height || Distance(c, px.At(x, y + 1)) <= kFlatTolerance);
+                (x + 1 == px.width || Distance(c, px.At(x + 1, y)) <= px.nTolerance) &&
+                (y + 1 == px.height || Distance(c, px.At(x, y + 1)) <= px.nTolerance);
             rough.Add(x, y, !flat);
         }
     }
@@ -163,7 +196,7 @@ qint64 DropSmallPatches(const SPixels& px, int minExtent, SGround& ground)
                     continue;
                 const size_t j = px.Index(nx, ny);
                 if (ground.IsGround(j) && !seen[j] &&
-                    Distance(ground.colour[j], colour) <= kFlatTolerance) {
+                    Distance(ground.colour[j], colour) <= px.nTolerance) {
                     seen[j] = 1;
                     stack.push_back(int(j));
                 }
@@ -192,7 +225,7 @@ void FindRuns(const SPixels& px, const SGround& ground, int minRun, std::vector<
         for (int begin = 0; begin < px.width;) {
             int end = begin + 1;
             bool line = distance[px.Index(begin, y)] != 0;
-            while (end < px.width && Distance(px.At(end, y), px.At(begin, y)) <= kFlatTolerance)
+            while (end < px.width && Distance(px.At(end, y), px.At(begin, y)) <= px.nTolerance)
                 line = distance[px.Index(end++, y)] != 0 && line;
             for (int x = begin; end - begin >= minRun && x < end; ++x) {
                 rule[px.Index(x, y)] |= distance[px.Index(x, y)] != 0 ? kAcross : 0;
@@ -205,7 +238,7 @@ void FindRuns(const SPixels& px, const SGround& ground, int minRun, std::vector<
         for (int begin = 0; begin < px.height;) {
             int end = begin + 1;
             bool line = distance[px.Index(x, begin)] != 0;
-            while (end < px.height && Distance(px.At(x, end), px.At(x, begin)) <= kFlatTolerance)
+            while (end < px.height && Distance(px.At(x, end), px.At(x, begin)) <= px.nTolerance)
                 line = distance[px.Index(x, end++)] != 0 && line;
             for (int y = begin; end - begin >= minRun && y < end; ++y) {
                 rule[px.Index(x, y)] |= distance[px.Index(x, y)] != 0 ? kDown : 0;
@@ -391,9 +424,10 @@ QImage OpaqueOnWhite(const QImage& image)
 QImage CInkMap::Build(const QImage& image) const
 {
     const QImage rgb = OpaqueOnWhite(image);
-    const SPixels px{rgb.constBits(), rgb.bytesPerLine(), rgb.width(), rgb.height()};
+    SPixels px{rgb.constBits(), rgb.bytesPerLine(), rgb.width(), rgb.height()};
     if (px.width == 0 || px.height == 0)
         return {};
+    px.nTolerance = FlatTolerance(px);
     const size_t count = px.Count();
 
     // Ground: flat squares of one colour larger than any letter's stroke. Counters of

@@ -1,12 +1,16 @@
 #include "engine/PageImage.h"
 
 #include "engine/Layout.h"
+#include "engine/ReadingChoice.h"
 
 namespace Ocr {
 
 namespace {
 
 constexpr double kInchesPerMeter = 0.0254;
+// A second reading is paid for only on pictures up to this size (a region of about
+// 1400 x 700 screen pixels magnified twice): a page costs seconds per reading.
+constexpr qint64 kMaxLookAgainPixels = 4'000'000;
 
 } // namespace
 
@@ -30,19 +34,56 @@ HRESULT CPageImage::OCR(std::int32_t language, bool /*autoRotate*/, bool /*strai
     const double sourceDpi = m_image.dotsPerMeterX() * kInchesPerMeter;
     int dpi = 0;
     const QImage prepared = CImagePreparation(m_options).Prepare(m_image, sourceDpi, &dpi);
-    QString text;
-    QList<SWord> words;
     const auto cancelled = [models = m_pModels.get(), cancels] {
         return models->CancelCount().load() != cancels;
     };
     if (cancelled())
         return E_ABORT; // cancelled while the models loaded or the picture was prepared
-    hr = api->Recognize(prepared, dpi, &text, &words, cancelled);
+    SReading reading;
+    hr = api->Recognize(prepared, dpi, &reading.strText, &reading.words, cancelled);
     if (Failed(hr))
         return hr;
-    m_strText = std::move(text);
-    m_words = std::move(words);
+    if (m_options.bLookAgain && WorthAnotherLook(reading) &&
+        qint64(prepared.width()) * prepared.height() <= kMaxLookAgainPixels) {
+        hr = LookAgain(*api, prepared, dpi, sourceDpi, cancelled, &reading);
+        if (Failed(hr))
+            return hr;
+    }
+    m_strText = std::move(reading.strText);
+    m_words = std::move(reading.words);
     return S_OK;
+}
+
+HRESULT CPageImage::LookAgain(CTesseractApi& api, const QImage& prepared, int dpi, double sourceDpi,
+                              const std::function<bool()>& cancelled, SReading* reading) const
+{
+    const auto tryReading = [&](const QImage& picture, int pictureDpi, bool singleBlock) {
+        SReading other;
+        const HRESULT hr = api.Recognize(picture, pictureDpi, &other.strText, &other.words,
+                                         cancelled, singleBlock);
+        if (Succeeded(hr) && PreferOtherReading(*reading, other))
+            *reading = std::move(other);
+        return hr;
+    };
+    // Nothing found: the layout analysis may have taken a framed list or a small dialog
+    // for a picture; read as one block of lines, it gives its text.
+    if (reading->words.isEmpty()) {
+        if (const HRESULT hr = tryReading(prepared, dpi, true); Failed(hr))
+            return hr;
+    }
+    // Each pixel against its own ground splits what JPEG blurred and what sits on a photograph
+    // or a tinted link into pieces of ground; the plain grey picture may read surer.
+    if (!m_options.bLocalGround || !WorthAnotherLook(*reading))
+        return S_OK;
+    CImagePreparation::SOptions plainOptions = m_options;
+    plainOptions.bLocalGround = false;
+    int plainDpi = 0;
+    const QImage plain = CImagePreparation(plainOptions).Prepare(m_image, sourceDpi, &plainDpi);
+    if (plain == prepared)
+        return S_OK; // the ink map saw no flat grounds and left the picture grey already
+    if (cancelled())
+        return E_ABORT;
+    return tryReading(plain, plainDpi, false);
 }
 
 HRESULT CPageImage::get_Layout(ILayout** layout)

@@ -2,10 +2,12 @@
 
 #include "engine/ImagePreparation.h"
 #include "engine/LanguageModels.h"
+#include "engine/ReadingChoice.h"
 #include "engine/RefCounted.h"
 
 #include <QImage>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -24,6 +26,10 @@ public:
     HRESULT get_Layout(ILayout** layout) override;
 
 private:
+    /// Reads a doubtful reading's picture again another way and keeps the surer reading.
+    HRESULT LookAgain(CTesseractApi& api, const QImage& prepared, int dpi, double sourceDpi,
+                      const std::function<bool()>& cancelled, SReading* reading) const;
+
     std::shared_ptr<CLanguageModels> m_pModels;
     QImage m_image;
     CImagePreparation::SOptions m_options;

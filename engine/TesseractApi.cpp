@@ -342,7 +342,7 @@ bool CTesseractApi::ReadInBands(const QImage& grey, int dpi, const std::function
 }
 
 HRESULT CTesseractApi::Recognize(const QImage& grey, int dpi, QString* text, QList<SWord>* words,
-                                 const std::function<bool()>& cancelled)
+                                 const std::function<bool()>& cancelled, bool singleBlock)
 {
     if (!text)
         return E_POINTER;
@@ -353,7 +353,12 @@ HRESULT CTesseractApi::Recognize(const QImage& grey, int dpi, QString* text, QLi
     HRESULT hr = S_OK;
     bool analysed = false;
     m_nLastBands = 1;
-    if (!ReadInBands(grey, dpi, cancelled, &analysed, &hr, &read)) {
+    if (singleBlock) {
+        m_pApi->SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
+        SetPicture(*m_pApi, grey, dpi);
+        hr = read.From(*m_pApi, cancelled);
+        m_pApi->SetPageSegMode(tesseract::PSM_AUTO);
+    } else if (!ReadInBands(grey, dpi, cancelled, &analysed, &hr, &read)) {
         // A layout analysed for bands that could not be made is read as it is.
         if (!analysed)
             SetPicture(*m_pApi, grey, dpi);

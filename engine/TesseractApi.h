@@ -46,8 +46,10 @@ public:
     /// of the text in reading order.
     /// cancelled, when given, is asked while the engine works: true ends the recognition
     /// with E_ABORT.
+    /// singleBlock: the picture is read as one block of lines, without the layout analysis
+    /// that finds blocks (and can take a framed list or a small dialog for a picture).
     HRESULT Recognize(const QImage& grey, int dpi, QString* text, QList<SWord>* words = nullptr,
-                      const std::function<bool()>& cancelled = {});
+                      const std::function<bool()>& cancelled = {}, bool singleBlock = false);
 
     /// True when the dictionary of the loaded languages knows the word.
     bool IsValidWord(const QString& word);

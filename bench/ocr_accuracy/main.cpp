@@ -3,8 +3,8 @@
 // character error rate and time of each, case by case and in a summary, then how well the
 // engine's doubtful words point at its wrong words.
 //
-//   bench_ocr_accuracy [--no-invert] [--scale X] [--fixed-scale] [--padding N] [--var
-//   name=value]...
+//   bench_ocr_accuracy [--single-look] [--no-invert] [--scale X] [--fixed-scale] [--padding N]
+//   [--var name=value]...
 //                      [--no-cli] [--no-repair] [--only TEXT] [--show-errors] [--keep DIR]
 //                      [--text TEXT [--font F] [--size PX] [--dark] [--lang SET]]
 //                      [--compare-languages SET SET...]
@@ -161,6 +161,9 @@ int main(int argc, char** argv)
 
     QCommandLineParser parser;
     parser.addHelpOption();
+    const QCommandLineOption singleLook(
+        QStringLiteral("single-look"),
+        QStringLiteral("Keep the first reading, also when Tesseract is unsure of it."));
     const QCommandLineOption noInvert(QStringLiteral("no-invert"),
                                       QStringLiteral("Do not invert dark backgrounds."));
     const QCommandLineOption scale(QStringLiteral("scale"),
@@ -185,9 +188,10 @@ int main(int argc, char** argv)
                                   QStringLiteral("text"));
     const QCommandLineOption showErrors(QStringLiteral("show-errors"),
                                         QStringLiteral("Print readings with errors."));
-    const QCommandLineOption keep(QStringLiteral("keep"),
-                                  QStringLiteral("Keep the TIFF files in this folder."),
-                                  QStringLiteral("dir"));
+    const QCommandLineOption keep(
+        QStringLiteral("keep"),
+        QStringLiteral("Keep the TIFF files, and the prepared pictures as PNG, in this folder."),
+        QStringLiteral("dir"));
     const QCommandLineOption text(QStringLiteral("text"),
                                   QStringLiteral("Read this text (\\n between lines) instead."),
                                   QStringLiteral("text"));
@@ -211,9 +215,9 @@ int main(int argc, char** argv)
                                                      "(run by the benchmark itself)."),
                                       QStringLiteral("dir"));
     renderSubpixel.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({noRepair, noInvert, scale, fixedScale, padding, variable, noCli, only,
-                       showErrors, keep, text, font, size, dark, languageSet, compareLanguages,
-                       renderSubpixel});
+    parser.addOptions({singleLook, noRepair, noInvert, scale, fixedScale, padding, variable, noCli,
+                       only, showErrors, keep, text, font, size, dark, languageSet,
+                       compareLanguages, renderSubpixel});
     parser.addPositionalArgument(QStringLiteral("set"),
                                  QStringLiteral("Further sets for --compare-languages."),
                                  QStringLiteral("[set...]"));
@@ -234,6 +238,7 @@ int main(int argc, char** argv)
 
     Ocr::CImagePreparation::SOptions preparation;
     preparation.bInvertDark = !parser.isSet(noInvert);
+    preparation.bLookAgain = !parser.isSet(singleLook);
     if (parser.isSet(scale))
         preparation.dScale = parser.value(scale).toDouble();
     preparation.bFitTextHeight = !parser.isSet(fixedScale);
@@ -433,8 +438,11 @@ int main(int argc, char** argv)
         SaveBitmapAsTiff(picture, path);
         // The magnification the engine will choose, shown from its resolution.
         int dpi = 0;
-        Ocr::CImagePreparation(preparation).Prepare(picture, 96 * picture.devicePixelRatio(), &dpi);
+        const QImage prepared = Ocr::CImagePreparation(preparation)
+                                    .Prepare(picture, 96 * picture.devicePixelRatio(), &dpi);
         const double chosenScale = dpi / (96 * picture.devicePixelRatio());
+        if (parser.isSet(keep))
+            prepared.save(QStringLiteral("%1/case%2-prepared.png").arg(folder).arg(count));
 
         const SReading engine = ReadWithEngine(*engines[c.strLanguages], path);
         const double cerEngine = Test::CharacterErrorRate(c.strText, engine.strText);

@@ -6,7 +6,7 @@
 //
 //   bench_ui_accuracy [--no-cli] [--no-repair] [--only TEXT] [--all] [--show-errors]
 //                     [--keep DIR] [--var name=value]... [--no-invert] [--global-ground]
-//                     [--keep-frames]
+//                     [--keep-frames] [--single-look]
 
 #include "UiScenes.h"
 #include "UiScore.h"
@@ -126,6 +126,9 @@ int main(int argc, char** argv)
     const QCommandLineOption variable(QStringLiteral("var"),
                                       QStringLiteral("A Tesseract variable for the engine."),
                                       QStringLiteral("name=value"));
+    const QCommandLineOption singleLook(
+        QStringLiteral("single-look"),
+        QStringLiteral("Keep the first reading, also when Tesseract is unsure of it."));
     const QCommandLineOption noInvert(QStringLiteral("no-invert"),
                                       QStringLiteral("Do not invert dark backgrounds."));
     const QCommandLineOption globalGround(
@@ -134,12 +137,13 @@ int main(int argc, char** argv)
     const QCommandLineOption keepFrames(
         QStringLiteral("keep-frames"),
         QStringLiteral("Leave frames, check boxes and icons in the ink map."));
-    parser.addOptions({noRepair, noCli, only, all, showErrors, keep, variable, noInvert,
+    parser.addOptions({singleLook, noRepair, noCli, only, all, showErrors, keep, variable, noInvert,
                        globalGround, keepFrames});
     parser.process(app);
 
     Ocr::CImagePreparation::SOptions preparation;
     preparation.bInvertDark = !parser.isSet(noInvert);
+    preparation.bLookAgain = !parser.isSet(singleLook);
     preparation.bLocalGround = !parser.isSet(globalGround);
     preparation.bRemoveFrames = !parser.isSet(keepFrames);
     Ocr::CTesseractApi::Variables variables;

@@ -7,6 +7,7 @@
 #include "engine/TesseractEngine.h"
 #include "recognition/Adapter.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFontMetrics>
 #include <QPainter>
@@ -180,6 +181,9 @@ private slots:
         QTest::addColumn<QString>("family");
         QTest::addColumn<int>("pixelSize");
         QTest::addColumn<qreal>("dpr");
+        // 0: the picture as drawn; else saved as a JPEG of that quality, as a shared
+        // screenshot or a video call's frame comes.
+        QTest::addColumn<int>("jpegQuality");
 
         const QColor highlight(0x30, 0x8c, 0xc6);
         const SScene list{ELayout::Rows,
@@ -223,14 +227,19 @@ private slots:
             {"grid with selected row", grid}};
         for (const auto& [name, scene] : scenes) {
             QTest::addRow("%s, DejaVu Sans 13", name)
-                << scene << QStringLiteral("DejaVu Sans") << 13 << qreal(1);
+                << scene << QStringLiteral("DejaVu Sans") << 13 << qreal(1) << 0;
             QTest::addRow("%s, Liberation Serif 12", name)
-                << scene << QStringLiteral("Liberation Serif") << 12 << qreal(1);
+                << scene << QStringLiteral("Liberation Serif") << 12 << qreal(1) << 0;
         }
         QTest::addRow("highlighted row, Liberation Sans 13 x2")
-            << list << QStringLiteral("Liberation Sans") << 13 << qreal(2);
+            << list << QStringLiteral("Liberation Sans") << 13 << qreal(2) << 0;
         QTest::addRow("dark pane beside light, DejaVu Sans Mono 12 x2")
-            << panes << QStringLiteral("DejaVu Sans Mono") << 12 << qreal(2);
+            << panes << QStringLiteral("DejaVu Sans Mono") << 12 << qreal(2) << 0;
+        // JPEG rings around letters and leaves few pixels of a coloured ground alike.
+        QTest::addRow("dark bar above page, JPEG 60")
+            << bar << QStringLiteral("DejaVu Sans") << 13 << qreal(1) << 60;
+        QTest::addRow("highlighted row, JPEG 70")
+            << list << QStringLiteral("DejaVu Sans") << 13 << qreal(1) << 70;
     }
 
     /// Every line is read, whatever its ground, and little else: rules, frames and unread
@@ -241,10 +250,20 @@ private slots:
         QFETCH(QString, family);
         QFETCH(int, pixelSize);
         QFETCH(qreal, dpr);
+        QFETCH(int, jpegQuality);
 
+        QImage picture = Render(scene, family, pixelSize, dpr);
+        if (jpegQuality > 0) {
+            QByteArray jpeg;
+            QBuffer buffer(&jpeg);
+            buffer.open(QIODevice::WriteOnly);
+            QVERIFY(picture.save(&buffer, "JPG", jpegQuality));
+            picture = QImage::fromData(jpeg, "JPG");
+            QVERIFY(!picture.isNull());
+        }
         const QString path = m_dir.filePath(QStringLiteral("page.tif"));
         QFile(path).open(QIODevice::WriteOnly);
-        SaveBitmapAsTiff(Render(scene, family, pixelSize, dpr), path);
+        SaveBitmapAsTiff(picture, path);
         const QString reading = RecognizeFile(*m_pEngine, path);
 
         const QStringList expected = ExpectedLines(scene);

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "engine/TesseractApi.h"
+
+#include <QList>
+#include <QString>
+
+namespace Ocr {
+
+/// One reading of a picture: the tidied text and its words.
+struct SReading
+{
+    QString strText;
+    QList<SWord> words;
+};
+
+/// How sure Tesseract is of a reading as a whole: its words' confidences (0 to 100), each
+/// weighted by the word's length, so that a stray mark counts less than a long word; 0 for
+/// a reading without words.
+double ReadingConfidence(const SReading& reading);
+
+/// Whether a reading is unsure enough to be worth reading the picture again another way.
+/// Ordinary screen text reads far above the bound, so it costs nothing there.
+bool WorthAnotherLook(const SReading& reading);
+
+/// Whether the other reading of the same picture (prepared or laid out another way) should
+/// replace the first: it must be clearly surer, and must not have got there by leaving out
+/// what the first one read.
+bool PreferOtherReading(const SReading& first, const SReading& other);
+
+} // namespace Ocr
