@@ -22,6 +22,9 @@ constexpr double kReadableTextHeight = 10.0;
 constexpr int kMinBlobHeight = 3;
 // Fewer letters than this (a lone "OK") say too little about the x-height.
 constexpr size_t kMinBlobs = 8;
+// Tesseract keeps coordinates in 16 bits and refuses a picture wider or taller than 32767
+// pixels; this leaves it a little room.
+constexpr int kMaxSide = 32000;
 
 /// Union-find over the ink runs of a picture, for its connected blobs.
 class CRunSets
@@ -204,8 +207,13 @@ double CImagePreparation::ScaleFor(double sourceDpi, QSize size, double textHeig
     const double pixels = double(size.width()) * double(size.height());
     if (pixels > 0 && pixels * scale * scale > double(m_options.nMaxPixels))
         scale = std::sqrt(double(m_options.nMaxPixels) / pixels);
-    // Below about 1.1 resampling only blurs.
-    return scale < 1.1 ? 1.0 : scale;
+    // A long strip (20000 x 300) is magnified only as far as Tesseract takes it, and one
+    // longer than that made smaller: it would read nothing of it at all.
+    const int side = std::max(size.width(), size.height());
+    if (side > 0)
+        scale = std::min(scale, double(kMaxSide - 2 * std::max(0, m_options.nPadding)) / side);
+    // Between 1 and about 1.1 resampling only blurs.
+    return scale >= 1.0 && scale < 1.1 ? 1.0 : scale;
 }
 
 namespace {
@@ -269,7 +277,7 @@ QImage CImagePreparation::Prepare(const QImage& image, double sourceDpi, int* dp
     if (m_options.bFitTextHeight && (!dark || m_options.bInvertDark))
         textHeight = MeasureTextHeight(grey, threshold);
     const double scale = ScaleFor(sourceDpi, grey.size(), textHeight);
-    if (scale > 1.0) {
+    if (scale != 1.0) {
         const QSize size(int(std::lround(grey.width() * scale)),
                          int(std::lround(grey.height() * scale)));
         grey = grey.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

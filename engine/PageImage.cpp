@@ -4,15 +4,8 @@
 
 namespace Ocr {
 
-namespace {
-
-constexpr double kInchesPerMeter = 0.0254;
-
-} // namespace
-
-CPageImage::CPageImage(std::shared_ptr<CLanguageModels> models, QImage image,
-                       CImagePreparation::SOptions options)
-    : m_pModels(std::move(models)), m_image(std::move(image)), m_options(options)
+CPageImage::CPageImage(std::shared_ptr<CLanguageModels> models, std::shared_ptr<CPage> page)
+    : m_pModels(std::move(models)), m_pPage(std::move(page))
 {
 }
 
@@ -27,9 +20,8 @@ HRESULT CPageImage::OCR(std::int32_t language, bool /*autoRotate*/, bool /*strai
     if (!api)
         return hr;
 
-    const double sourceDpi = m_image.dotsPerMeterX() * kInchesPerMeter;
     int dpi = 0;
-    const QImage prepared = CImagePreparation(m_options).Prepare(m_image, sourceDpi, &dpi);
+    const QImage prepared = m_pPage->Prepared(&dpi);
     QString text;
     QList<SWord> words;
     const auto cancelled = [models = m_pModels.get(), cancels] {
