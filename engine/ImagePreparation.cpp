@@ -137,14 +137,30 @@ bool CImagePreparation::IsDarkBackground(const QImage& grey, int* background, in
     return dark;
 }
 
-double CImagePreparation::MeasureTextHeight(const QImage& grey, int threshold)
+namespace {
+
+// The blobs of a larger picture are found band by band: the runs and boxes of a whole
+// 48-megapixel page of text would take a few hundred megabytes at once.
+constexpr qint64 kMeasuredWholePixels = 8'000'000;
+constexpr int kMeasureRows = 1024;
+// Each band reads on this far into the next one, so that a blob beginning in it is seen
+// whole unless it is taller than this (no letter is).
+constexpr int kMeasureOverlap = 160;
+
+/// Adds the heights of the letter-like blobs whose top row lies from top to keepTo - 1,
+/// seen in the rows up to to - 1; a blob reaching the last of them is left out unless the
+/// picture ends there.
+void AddBlobHeights(const QImage& grey, int threshold, int top, int keepTo, int to,
+                    std::vector<int>* heights)
 {
+    // From the row above, so that a blob that began there is told from one that begins here.
+    const int from = std::max(0, top - 1);
     // Ink runs row by row, joined to the runs of the row above that touch them (diagonals
     // included), give the blobs' bounding boxes without a label image.
     std::vector<SRun> runs;
     CRunSets sets;
     size_t previousBegin = 0, previousEnd = 0;
-    for (int y = 0; y < grey.height(); ++y) {
+    for (int y = from; y < to; ++y) {
         const uchar* row = grey.constScanLine(y);
         const size_t rowBegin = runs.size();
         size_t above = previousBegin;
@@ -175,9 +191,9 @@ double CImagePreparation::MeasureTextHeight(const QImage& grey, int threshold)
         box.nLeft = std::min(box.nLeft, runs[i].nBegin);
         box.nRight = std::max(box.nRight, runs[i].nEnd - 1);
     }
-    std::vector<int> heights;
     for (const SBox& box : boxes) {
-        if (box.nBottom < 0)
+        if (box.nBottom < 0 || box.nTop < top || box.nTop >= keepTo ||
+            (box.nBottom == to - 1 && to < grey.height()))
             continue;
         const int height = box.nBottom - box.nTop + 1;
         const int width = box.nRight - box.nLeft + 1;
@@ -185,7 +201,22 @@ double CImagePreparation::MeasureTextHeight(const QImage& grey, int threshold)
         // l, I, | and borders. Neither shows the x-height.
         if (height < kMinBlobHeight || width > 3 * height || height > 8 * width)
             continue;
-        heights.push_back(height);
+        heights->push_back(height);
+    }
+}
+
+} // namespace
+
+double CImagePreparation::MeasureTextHeight(const QImage& grey, int threshold)
+{
+    std::vector<int> heights;
+    const int rows = qint64(grey.width()) * grey.height() <= kMeasuredWholePixels
+                         ? grey.height()
+                         : kMeasureRows;
+    for (int top = 0; top < grey.height(); top += rows) {
+        const int keepTo = std::min(grey.height(), top + rows);
+        AddBlobHeights(grey, threshold, top, keepTo,
+                       std::min(grey.height(), keepTo + kMeasureOverlap), &heights);
     }
     if (heights.size() < kMinBlobs)
         return 0;
@@ -206,7 +237,7 @@ double CImagePreparation::ScaleFor(double sourceDpi, QSize size, double textHeig
         scale = textHeight >= kReadableTextHeight ? 1.0 : m_options.dScale;
     const double pixels = double(size.width()) * double(size.height());
     if (pixels > 0 && pixels * scale * scale > double(m_options.nMaxPixels))
-        scale = std::sqrt(double(m_options.nMaxPixels) / pixels);
+        scale = std::max(1.0, std::sqrt(double(m_options.nMaxPixels) / pixels));
     // A long strip (20000 x 300) is magnified only as far as Tesseract takes it, and one
     // longer than that made smaller: it would read nothing of it at all.
     const int side = std::max(size.width(), size.height());
