@@ -94,9 +94,9 @@ public:
     void ShowHint(const QString& text);
     void HideHint();
 
-    /// Recognises the picture (which stays the caller's) and delivers its text; every
-    /// outcome is shown to the user before it returns.
-    void ScanBitmap(const QImage& bitmap);
+    /// Recognises the picture and delivers its text; every outcome is shown to the user
+    /// before it returns. A picture moved in goes as soon as the engine has its file.
+    void ScanBitmap(QImage bitmap);
 
     /// Arms (or re-arms) one of the dialog's timers.
     void SetTimer(int nIDEvent, int milliseconds);
@@ -141,7 +141,7 @@ private:
     void OnCaptureRest(std::uint32_t wParam, std::uint32_t lParam);
     void DropSpeculation();
     /// The recognition run, on a reading already begun or (null) a new one of bitmap.
-    void ScanReading(std::unique_ptr<CReading> started, const QImage& bitmap);
+    void ScanReading(std::unique_ptr<CReading> started, QImage bitmap);
     void OnForegroundWindow();
     void OnClipboardSource();
     void OnDestroy();

@@ -120,7 +120,7 @@ void CScreenOCRDlg::OnCaptureRegion(std::uint32_t wParam, std::uint32_t lParam)
         return;
     }
     emit RegionCut(cut);
-    ScanReading(std::move(speculation), cut);
+    ScanReading(std::move(speculation), std::move(cut));
     FinishScan();
 }
 
@@ -130,7 +130,7 @@ void CScreenOCRDlg::OnForegroundWindow()
     if (!foreground.picture.isNull()) {
         // The desktop's own picker handed over the picture itself.
         ShowAndFocus();
-        ScanBitmap(foreground.picture);
+        ScanBitmap(std::move(foreground.picture));
         FinishScan();
         return;
     }
@@ -157,7 +157,7 @@ void CScreenOCRDlg::OnForegroundWindow()
 
 void CScreenOCRDlg::OnClipboardSource()
 {
-    const Platform::SClipboardPicture picture = Platform::Desktop().ClipboardPicture();
+    Platform::SClipboardPicture picture = Platform::Desktop().ClipboardPicture();
     if (picture.refused.isValid()) {
         Vob::MessageBox(this,
                         Res::LoadString(Res::IDS_PICTURE_TOO_LARGE)
@@ -166,7 +166,8 @@ void CScreenOCRDlg::OnClipboardSource()
                             .arg(Platform::kMaxPicturePixels / 1'000'000),
                         QMessageBox::Warning);
     } else if (!picture.image.isNull()) {
-        ScanBitmap(picture.image);
+        // Moved: a large picture is let go before the engine reads it.
+        ScanBitmap(std::move(picture.image));
     }
     FinishScan();
 }

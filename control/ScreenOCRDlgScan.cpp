@@ -57,12 +57,12 @@ void DeliverText(const QString& text)
 
 } // namespace
 
-void CScreenOCRDlg::ScanBitmap(const QImage& bitmap)
+void CScreenOCRDlg::ScanBitmap(QImage bitmap)
 {
-    ScanReading(nullptr, bitmap);
+    ScanReading(nullptr, std::move(bitmap));
 }
 
-void CScreenOCRDlg::ScanReading(std::unique_ptr<CReading> started, const QImage& bitmap)
+void CScreenOCRDlg::ScanReading(std::unique_ptr<CReading> started, QImage bitmap)
 {
     const CButtonTextGuard status(*m_btnSource, Res::LoadString(Res::IDS_PROCESSING));
     repaint();
@@ -78,7 +78,7 @@ void CScreenOCRDlg::ScanReading(std::unique_ptr<CReading> started, const QImage&
             // while the pointer rested is taken as it is.
             std::unique_ptr<CReading> reading =
                 started ? std::move(started)
-                        : std::make_unique<CReading>(*m_pEngine, bitmap, m_bShowDialog);
+                        : std::make_unique<CReading>(*m_pEngine, std::move(bitmap), m_bShowDialog);
             m_pReading = reading.get();
             m_bRecognizing = true;
             reading->Wait();

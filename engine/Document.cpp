@@ -28,12 +28,12 @@ HRESULT CDocument::Create(const QString& fileName)
     // The run's temporary file has no extension: the format comes from the content.
     QImageReader reader(fileName);
     reader.setDecideFormatFromContent(true);
-    QList<QImage> pages;
+    QList<std::shared_ptr<CPage>> pages;
     do {
         QImage page = reader.read();
         if (page.isNull())
             break;
-        pages.append(std::move(page));
+        pages.append(std::make_shared<CPage>(std::move(page), m_options));
     } while (pages.size() < kMaxPages && reader.jumpToNextImage());
     if (pages.isEmpty())
         return E_FAIL;
@@ -45,7 +45,7 @@ HRESULT CDocument::get_Images(IImages** images)
 {
     if (!images)
         return E_POINTER;
-    *images = new CPageImages(m_pModels, m_pages, m_options);
+    *images = new CPageImages(m_pModels, m_pages);
     return S_OK;
 }
 

@@ -2,9 +2,9 @@
 
 #include "engine/ImagePreparation.h"
 #include "engine/LanguageModels.h"
+#include "engine/Page.h"
 #include "engine/RefCounted.h"
 
-#include <QImage>
 #include <QList>
 
 #include <memory>
@@ -23,7 +23,7 @@ public:
 private:
     std::shared_ptr<CLanguageModels> m_pModels;
     CImagePreparation::SOptions m_options;
-    QList<QImage> m_pages;
+    QList<std::shared_ptr<CPage>> m_pages;
 };
 
 } // namespace Ocr

@@ -22,6 +22,9 @@ constexpr double kReadableTextHeight = 10.0;
 constexpr int kMinBlobHeight = 3;
 // Fewer letters than this (a lone "OK") say too little about the x-height.
 constexpr size_t kMinBlobs = 8;
+// Tesseract keeps coordinates in 16 bits and refuses a picture wider or taller than 32767
+// pixels; this leaves it a little room.
+constexpr int kMaxSide = 32000;
 
 /// Union-find over the ink runs of a picture, for its connected blobs.
 class CRunSets
@@ -134,14 +137,30 @@ bool CImagePreparation::IsDarkBackground(const QImage& grey, int* background, in
     return dark;
 }
 
-double CImagePreparation::MeasureTextHeight(const QImage& grey, int threshold)
+namespace {
+
+// The blobs of a larger picture are found band by band: the runs and boxes of a whole
+// 48-megapixel page of text would take a few hundred megabytes at once.
+constexpr qint64 kMeasuredWholePixels = 8'000'000;
+constexpr int kMeasureRows = 1024;
+// Each band reads on this far into the next one, so that a blob beginning in it is seen
+// whole unless it is taller than this (no letter is).
+constexpr int kMeasureOverlap = 160;
+
+/// Adds the heights of the letter-like blobs whose top row lies from top to keepTo - 1,
+/// seen in the rows up to to - 1; a blob reaching the last of them is left out unless the
+/// picture ends there.
+void AddBlobHeights(const QImage& grey, int threshold, int top, int keepTo, int to,
+                    std::vector<int>* heights)
 {
+    // From the row above, so that a blob that began there is told from one that begins here.
+    const int from = std::max(0, top - 1);
     // Ink runs row by row, joined to the runs of the row above that touch them (diagonals
     // included), give the blobs' bounding boxes without a label image.
     std::vector<SRun> runs;
     CRunSets sets;
     size_t previousBegin = 0, previousEnd = 0;
-    for (int y = 0; y < grey.height(); ++y) {
+    for (int y = from; y < to; ++y) {
         const uchar* row = grey.constScanLine(y);
         const size_t rowBegin = runs.size();
         size_t above = previousBegin;
@@ -172,9 +191,9 @@ double CImagePreparation::MeasureTextHeight(const QImage& grey, int threshold)
         box.nLeft = std::min(box.nLeft, runs[i].nBegin);
         box.nRight = std::max(box.nRight, runs[i].nEnd - 1);
     }
-    std::vector<int> heights;
     for (const SBox& box : boxes) {
-        if (box.nBottom < 0)
+        if (box.nBottom < 0 || box.nTop < top || box.nTop >= keepTo ||
+            (box.nBottom == to - 1 && to < grey.height()))
             continue;
         const int height = box.nBottom - box.nTop + 1;
         const int width = box.nRight - box.nLeft + 1;
@@ -182,7 +201,22 @@ double CImagePreparation::MeasureTextHeight(const QImage& grey, int threshold)
         // l, I, | and borders. Neither shows the x-height.
         if (height < kMinBlobHeight || width > 3 * height || height > 8 * width)
             continue;
-        heights.push_back(height);
+        heights->push_back(height);
+    }
+}
+
+} // namespace
+
+double CImagePreparation::MeasureTextHeight(const QImage& grey, int threshold)
+{
+    std::vector<int> heights;
+    const int rows = qint64(grey.width()) * grey.height() <= kMeasuredWholePixels
+                         ? grey.height()
+                         : kMeasureRows;
+    for (int top = 0; top < grey.height(); top += rows) {
+        const int keepTo = std::min(grey.height(), top + rows);
+        AddBlobHeights(grey, threshold, top, keepTo,
+                       std::min(grey.height(), keepTo + kMeasureOverlap), &heights);
     }
     if (heights.size() < kMinBlobs)
         return 0;
@@ -203,9 +237,14 @@ double CImagePreparation::ScaleFor(double sourceDpi, QSize size, double textHeig
         scale = textHeight >= kReadableTextHeight ? 1.0 : m_options.dScale;
     const double pixels = double(size.width()) * double(size.height());
     if (pixels > 0 && pixels * scale * scale > double(m_options.nMaxPixels))
-        scale = std::sqrt(double(m_options.nMaxPixels) / pixels);
-    // Below about 1.1 resampling only blurs.
-    return scale < 1.1 ? 1.0 : scale;
+        scale = std::max(1.0, std::sqrt(double(m_options.nMaxPixels) / pixels));
+    // A long strip (20000 x 300) is magnified only as far as Tesseract takes it, and one
+    // longer than that made smaller: it would read nothing of it at all.
+    const int side = std::max(size.width(), size.height());
+    if (side > 0)
+        scale = std::min(scale, double(kMaxSide - 2 * std::max(0, m_options.nPadding)) / side);
+    // Between 1 and about 1.1 resampling only blurs.
+    return scale >= 1.0 && scale < 1.1 ? 1.0 : scale;
 }
 
 namespace {
@@ -269,7 +308,7 @@ QImage CImagePreparation::Prepare(const QImage& image, double sourceDpi, int* dp
     if (m_options.bFitTextHeight && (!dark || m_options.bInvertDark))
         textHeight = MeasureTextHeight(grey, threshold);
     const double scale = ScaleFor(sourceDpi, grey.size(), textHeight);
-    if (scale > 1.0) {
+    if (scale != 1.0) {
         const QSize size(int(std::lround(grey.width() * scale)),
                          int(std::lround(grey.height() * scale)));
         grey = grey.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

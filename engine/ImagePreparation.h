@@ -52,7 +52,7 @@ public:
     /// from the heights of its ink blobs; 0 when there are too few letters to tell.
     static double MeasureTextHeight(const QImage& grey, int threshold);
     /// The magnification for a picture of sourceDpi and size whose x-height is textHeight
-    /// (0: unknown), never below 1.
+    /// (0: unknown); below 1 only for a picture longer than Tesseract reads.
     double ScaleFor(double sourceDpi, QSize size, double textHeight = 0) const;
 
 private:

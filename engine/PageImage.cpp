@@ -5,18 +5,8 @@
 
 namespace Ocr {
 
-namespace {
-
-constexpr double kInchesPerMeter = 0.0254;
-// A second reading is paid for only on pictures up to this size (a region of about
-// 1400 x 700 screen pixels magnified twice): a page costs seconds per reading.
-constexpr qint64 kMaxLookAgainPixels = 4'000'000;
-
-} // namespace
-
-CPageImage::CPageImage(std::shared_ptr<CLanguageModels> models, QImage image,
-                       CImagePreparation::SOptions options)
-    : m_pModels(std::move(models)), m_image(std::move(image)), m_options(options)
+CPageImage::CPageImage(std::shared_ptr<CLanguageModels> models, std::shared_ptr<CPage> page)
+    : m_pModels(std::move(models)), m_pPage(std::move(page))
 {
 }
 
@@ -31,9 +21,8 @@ HRESULT CPageImage::OCR(std::int32_t language, bool /*autoRotate*/, bool /*strai
     if (!api)
         return hr;
 
-    const double sourceDpi = m_image.dotsPerMeterX() * kInchesPerMeter;
     int dpi = 0;
-    const QImage prepared = CImagePreparation(m_options).Prepare(m_image, sourceDpi, &dpi);
+    const QImage prepared = m_pPage->Prepared(&dpi);
     const auto cancelled = [models = m_pModels.get(), cancels] {
         return models->CancelCount().load() != cancels;
     };
@@ -43,9 +32,9 @@ HRESULT CPageImage::OCR(std::int32_t language, bool /*autoRotate*/, bool /*strai
     hr = api->Recognize(prepared, dpi, &reading.strText, &reading.words, cancelled);
     if (Failed(hr))
         return hr;
-    if (m_options.bLookAgain && WorthAnotherLook(reading) &&
-        qint64(prepared.width()) * prepared.height() <= kMaxLookAgainPixels) {
-        hr = LookAgain(*api, prepared, dpi, sourceDpi, cancelled, &reading);
+    if (m_pPage->Options().bLookAgain && WorthAnotherLook(reading) &&
+        qint64(prepared.width()) * prepared.height() <= CPage::kMaxLookAgainPixels) {
+        hr = LookAgain(*api, prepared, dpi, cancelled, &reading);
         if (Failed(hr))
             return hr;
     }
@@ -54,7 +43,7 @@ HRESULT CPageImage::OCR(std::int32_t language, bool /*autoRotate*/, bool /*strai
     return S_OK;
 }
 
-HRESULT CPageImage::LookAgain(CTesseractApi& api, const QImage& prepared, int dpi, double sourceDpi,
+HRESULT CPageImage::LookAgain(CTesseractApi& api, const QImage& prepared, int dpi,
                               const std::function<bool()>& cancelled, SReading* reading) const
 {
     const auto tryReading = [&](const QImage& picture, int pictureDpi, bool singleBlock) {
@@ -73,13 +62,11 @@ HRESULT CPageImage::LookAgain(CTesseractApi& api, const QImage& prepared, int dp
     }
     // Each pixel against its own ground splits what JPEG blurred and what sits on a photograph
     // or a tinted link into pieces of ground; the plain grey picture may read surer.
-    if (!m_options.bLocalGround || !WorthAnotherLook(*reading))
+    if (!WorthAnotherLook(*reading))
         return S_OK;
-    CImagePreparation::SOptions plainOptions = m_options;
-    plainOptions.bLocalGround = false;
     int plainDpi = 0;
-    const QImage plain = CImagePreparation(plainOptions).Prepare(m_image, sourceDpi, &plainDpi);
-    if (plain == prepared)
+    const QImage plain = m_pPage->PreparedPlain(&plainDpi);
+    if (plain.isNull() || plain == prepared)
         return S_OK; // the ink map saw no flat grounds and left the picture grey already
     if (cancelled())
         return E_ABORT;

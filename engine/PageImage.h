@@ -1,7 +1,7 @@
 #pragma once
 
-#include "engine/ImagePreparation.h"
 #include "engine/LanguageModels.h"
+#include "engine/Page.h"
 #include "engine/ReadingChoice.h"
 #include "engine/RefCounted.h"
 
@@ -17,8 +17,7 @@ namespace Ocr {
 class CPageImage final : public CRefCounted<IImage>
 {
 public:
-    CPageImage(std::shared_ptr<CLanguageModels> models, QImage image,
-               CImagePreparation::SOptions options);
+    CPageImage(std::shared_ptr<CLanguageModels> models, std::shared_ptr<CPage> page);
 
     /// autoRotate and straighten are accepted and ignored: Tesseract's layout analysis
     /// copes with the slight skew a screen picture can have, and screen text is upright.
@@ -27,12 +26,11 @@ public:
 
 private:
     /// Reads a doubtful reading's picture again another way and keeps the surer reading.
-    HRESULT LookAgain(CTesseractApi& api, const QImage& prepared, int dpi, double sourceDpi,
+    HRESULT LookAgain(CTesseractApi& api, const QImage& prepared, int dpi,
                       const std::function<bool()>& cancelled, SReading* reading) const;
 
     std::shared_ptr<CLanguageModels> m_pModels;
-    QImage m_image;
-    CImagePreparation::SOptions m_options;
+    std::shared_ptr<CPage> m_pPage;
     std::optional<QString> m_strText;
     QList<SWord> m_words;
 };

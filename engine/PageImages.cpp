@@ -4,9 +4,9 @@
 
 namespace Ocr {
 
-CPageImages::CPageImages(std::shared_ptr<CLanguageModels> models, QList<QImage> pages,
-                         CImagePreparation::SOptions options)
-    : m_pModels(std::move(models)), m_pages(std::move(pages)), m_options(options)
+CPageImages::CPageImages(std::shared_ptr<CLanguageModels> models,
+                         QList<std::shared_ptr<CPage>> pages)
+    : m_pModels(std::move(models)), m_pages(std::move(pages))
 {
 }
 
@@ -25,7 +25,7 @@ HRESULT CPageImages::get_Item(std::int32_t index, IImage** image)
     *image = nullptr;
     if (index < 0 || index >= m_pages.size())
         return E_BOUNDS;
-    *image = new CPageImage(m_pModels, m_pages.at(index), m_options);
+    *image = new CPageImage(m_pModels, m_pages.at(index));
     return S_OK;
 }
 

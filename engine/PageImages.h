@@ -1,10 +1,9 @@
 #pragma once
 
-#include "engine/ImagePreparation.h"
 #include "engine/LanguageModels.h"
+#include "engine/Page.h"
 #include "engine/RefCounted.h"
 
-#include <QImage>
 #include <QList>
 
 #include <memory>
@@ -15,8 +14,7 @@ namespace Ocr {
 class CPageImages final : public CRefCounted<IImages>
 {
 public:
-    CPageImages(std::shared_ptr<CLanguageModels> models, QList<QImage> pages,
-                CImagePreparation::SOptions options);
+    CPageImages(std::shared_ptr<CLanguageModels> models, QList<std::shared_ptr<CPage>> pages);
 
     HRESULT get_Count(std::int32_t* count) override;
     /// A new image object for each call; E_BOUNDS outside the pages.
@@ -24,8 +22,7 @@ public:
 
 private:
     std::shared_ptr<CLanguageModels> m_pModels;
-    QList<QImage> m_pages;
-    CImagePreparation::SOptions m_options;
+    QList<std::shared_ptr<CPage>> m_pages;
 };
 
 } // namespace Ocr

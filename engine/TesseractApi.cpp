@@ -1,6 +1,7 @@
 #include "engine/TesseractApi.h"
 
 #include "engine/Bands.h"
+#include "engine/Strips.h"
 #include "engine/TableRows.h"
 
 #include <tesseract/baseapi.h>
@@ -28,6 +29,11 @@ constexpr qint64 kSparePixels = 1'500'000;
 constexpr int kBandsPerInstance = 4;
 // White margin around a band, as the prepared picture has around the page.
 constexpr int kBandPadding = 16;
+// Tesseract's layout analysis of a page takes about ten bytes a pixel, all of it at once
+// before the first band is read: a 48-megapixel picture would need half a gigabyte for
+// it. Larger pictures than this are read a strip at a time. A whole screen magnified for
+// small text (1920 x 1200 at x2, 9.4 megapixels) is still read whole.
+constexpr qint64 kStripPixels = 10'000'000;
 
 void SetPicture(tesseract::TessBaseAPI& api, const QImage& grey, int dpi)
 {
@@ -191,7 +197,7 @@ struct CTesseractApi::SRead
 
 CTesseractApi::CTesseractApi(QString languages, QString dataPath, Variables variables)
     : m_strLanguages(std::move(languages)), m_strDataPath(std::move(dataPath)),
-      m_variables(std::move(variables))
+      m_variables(std::move(variables)), m_nStripPixels(kStripPixels)
 {
 }
 
@@ -321,7 +327,7 @@ bool CTesseractApi::ReadInBands(const QImage& grey, int dpi, const std::function
         }
     };
     m_pApi->Clear();
-    m_nLastBands = int(bands.size());
+    m_nLastBands += int(bands.size());
     std::thread second([&] {
         if (tesseract::TessBaseAPI* spare = WaitForSpare())
             work(*spare);
@@ -341,6 +347,20 @@ bool CTesseractApi::ReadInBands(const QImage& grey, int dpi, const std::function
     return true;
 }
 
+HRESULT CTesseractApi::ReadPicture(const QImage& grey, int dpi,
+                                   const std::function<bool()>& cancelled, SRead* read)
+{
+    HRESULT hr = S_OK;
+    bool analysed = false;
+    if (ReadInBands(grey, dpi, cancelled, &analysed, &hr, read))
+        return hr;
+    ++m_nLastBands;
+    // A layout analysed for bands that could not be made is read as it is.
+    if (!analysed)
+        SetPicture(*m_pApi, grey, dpi);
+    return read->From(*m_pApi, cancelled);
+}
+
 HRESULT CTesseractApi::Recognize(const QImage& grey, int dpi, QString* text, QList<SWord>* words,
                                  const std::function<bool()>& cancelled, bool singleBlock)
 {
@@ -351,18 +371,34 @@ HRESULT CTesseractApi::Recognize(const QImage& grey, int dpi, QString* text, QLi
     std::lock_guard lock(m_mutex);
     SRead read;
     HRESULT hr = S_OK;
-    bool analysed = false;
-    m_nLastBands = 1;
+    m_nLastBands = 0;
+    m_nLastStrips = 1;
     if (singleBlock) {
+        // Only a small picture is read this way again: one block, no bands, no strips.
+        m_nLastBands = 1;
         m_pApi->SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
         SetPicture(*m_pApi, grey, dpi);
         hr = read.From(*m_pApi, cancelled);
         m_pApi->SetPageSegMode(tesseract::PSM_AUTO);
-    } else if (!ReadInBands(grey, dpi, cancelled, &analysed, &hr, &read)) {
-        // A layout analysed for bands that could not be made is read as it is.
-        if (!analysed)
-            SetPicture(*m_pApi, grey, dpi);
-        hr = read.From(*m_pApi, cancelled);
+    } else if (const QList<SStrip> strips = CutIntoStrips(grey, m_nStripPixels);
+               strips.size() == 1) {
+        hr = ReadPicture(grey, dpi, cancelled, &read);
+    } else {
+        m_nLastStrips = int(strips.size());
+        // Each strip is read as a page of its own; its lines and words take their places on
+        // the whole picture, so that tables and confidences are found as on one page.
+        for (const SStrip& strip : strips) {
+            if (cancelled && cancelled()) {
+                hr = E_ABORT;
+                break;
+            }
+            const QRect rect(0, strip.nTop, grey.width(), strip.nRows);
+            SRead part;
+            hr = ReadPicture(BandPicture(grey, rect), dpi, cancelled, &part);
+            if (Failed(hr))
+                break;
+            read.Append(part, false, rect.topLeft() - QPoint(kBandPadding, kBandPadding));
+        }
     }
     if (Failed(hr))
         return hr;

@@ -64,6 +64,11 @@ public:
     void SetParallel(bool parallel) { m_bParallel = parallel; }
     /// The bands the last picture was read in; 1 when it was read whole.
     int LastBands() const { return m_nLastBands; }
+    /// A picture of more pixels is read in horizontal strips of at most as many, one after
+    /// the other, so that the layout analysis never holds the whole of a very large one.
+    void SetStripPixels(qint64 pixels) { m_nStripPixels = pixels; }
+    /// The strips the last picture was read in; 1 when it was read whole.
+    int LastStrips() const { return m_nLastStrips; }
 
     /// Tesseract's text made tidy: lines end without blanks, no blank lines at the end.
     static QString TidyText(const QString& text);
@@ -89,6 +94,9 @@ private:
     /// picture set on m_pApi and its layout analysed already).
     bool ReadInBands(const QImage& grey, int dpi, const std::function<bool()>& cancelled,
                      bool* analysed, HRESULT* hr, SRead* read);
+    /// Reads one picture, in bands where ReadInBands can, else whole.
+    HRESULT ReadPicture(const QImage& grey, int dpi, const std::function<bool()>& cancelled,
+                        SRead* read);
 
     const QString m_strLanguages;
     const QString m_strDataPath;
@@ -100,6 +108,8 @@ private:
     std::shared_future<Spare> m_spare; // guarded by m_mutexSpare
     bool m_bParallel = true;
     int m_nLastBands = 1;
+    qint64 m_nStripPixels;
+    int m_nLastStrips = 1;
 };
 
 } // namespace Ocr

@@ -68,12 +68,11 @@ QString WriteFailed(const QString& path, const QString& reason)
 }
 
 /// Writes the picture as TIFF into the open file; path names the file in messages.
-void WriteTiff(const QImage& bitmap, QFile& file, const QString& path)
+void WriteTiff(QImage image, QFile& file, const QString& path)
 {
     // The resolution tells the engine how large the letters are on the screen: a HiDPI
-    // picture needs less magnification.
-    QImage image = bitmap;
-    const double dpr = bitmap.devicePixelRatio() > 0 ? bitmap.devicePixelRatio() : 1.0;
+    // picture needs less magnification. Setting it copies a picture that is shared.
+    const double dpr = image.devicePixelRatio() > 0 ? image.devicePixelRatio() : 1.0;
     const int dotsPerMeter = int(std::lround(kScreenDpi * dpr / kInchesPerMeter));
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
@@ -91,22 +90,22 @@ void WriteTiff(const QImage& bitmap, QFile& file, const QString& path)
 
 } // namespace
 
-void SaveBitmapAsTiff(const QImage& bitmap, const QString& path)
+void SaveBitmapAsTiff(QImage bitmap, const QString& path)
 {
-    SaveBitmapAsTiff(bitmap, path, QImageWriter::supportedMimeTypes());
+    SaveBitmapAsTiff(std::move(bitmap), path, QImageWriter::supportedMimeTypes());
 }
 
-void SaveBitmapAsTiff(const QImage& bitmap, const QString& path, const QList<QByteArray>& mimeTypes)
+void SaveBitmapAsTiff(QImage bitmap, const QString& path, const QList<QByteArray>& mimeTypes)
 {
     if (FindTiffWriter(nullptr, mimeTypes) < 0 || bitmap.isNull())
         return;
     QFile file(path);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
         throw CPlatformException(WriteFailed(path, file.errorString()));
-    WriteTiff(bitmap, file, path);
+    WriteTiff(std::move(bitmap), file, path);
 }
 
-void SaveBitmapAsTiff(const QImage& bitmap, int fd, const QString& path)
+void SaveBitmapAsTiff(QImage bitmap, int fd, const QString& path)
 {
     if (FindTiffWriter(nullptr) < 0 || bitmap.isNull())
         return;
@@ -114,7 +113,7 @@ void SaveBitmapAsTiff(const QImage& bitmap, int fd, const QString& path)
     QFile file;
     if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
         throw CPlatformException(WriteFailed(path, file.errorString()));
-    WriteTiff(bitmap, file, path);
+    WriteTiff(std::move(bitmap), file, path);
 }
 
 QString RecognizeFile(Ocr::IEngine& engine, const QString& path)

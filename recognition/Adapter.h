@@ -19,12 +19,12 @@ int FindTiffWriter(QByteArray* mimeType);
 /// Writes the image as TIFF into the existing file at path. Throws CPlatformException with
 /// the folder and the system's reason when the file cannot be written whole (a full disk).
 /// Without a TIFF writer or a picture it writes nothing.
-void SaveBitmapAsTiff(const QImage& bitmap, const QString& path);
-void SaveBitmapAsTiff(const QImage& bitmap, const QString& path,
-                      const QList<QByteArray>& mimeTypes);
+void SaveBitmapAsTiff(QImage bitmap, const QString& path);
+void SaveBitmapAsTiff(QImage bitmap, const QString& path, const QList<QByteArray>& mimeTypes);
 /// The same through fd, a descriptor open for writing on the new, empty file at path (path
-/// only names the folder in messages); the descriptor stays open.
-void SaveBitmapAsTiff(const QImage& bitmap, int fd, const QString& path);
+/// only names the folder in messages); the descriptor stays open. A picture moved in is
+/// written without a copy of it.
+void SaveBitmapAsTiff(QImage bitmap, int fd, const QString& path);
 
 /// The text the engine reads in the first image of the file. Throws CEngineException with
 /// the failing call's HRESULT (E_FAIL for a failed recognition) after releasing every

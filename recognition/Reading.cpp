@@ -41,11 +41,11 @@ QImage WithoutCodes(const QImage& bitmap, const QList<Ocr::SCode>& codes)
 
 CReading::CReading(Ocr::IEngine& engine, QImage picture, bool wantDoubtful) : m_engine(engine)
 {
-    m_thread = std::thread([this, picture = std::move(picture), wantDoubtful] {
+    m_thread = std::thread([this, picture = std::move(picture), wantDoubtful]() mutable {
         // Behind the window's own thread: a page read on both cores must not keep the
         // windows and the clipboard waiting. The engine's second thread inherits it.
         ::setpriority(PRIO_PROCESS, static_cast<id_t>(::gettid()), kReadingNice);
-        Run(picture, wantDoubtful);
+        Run(std::move(picture), wantDoubtful);
         m_bFinished.store(true);
         QMetaObject::invokeMethod(this, &CReading::Finished, Qt::QueuedConnection);
     });
@@ -76,7 +76,7 @@ void CReading::Wait()
         loop.exec();
 }
 
-void CReading::Run(const QImage& picture, bool wantDoubtful)
+void CReading::Run(QImage picture, bool wantDoubtful)
 {
     try {
         const QList<Ocr::SCode> codes = Ocr::ReadCodes(picture);
@@ -87,8 +87,11 @@ void CReading::Run(const QImage& picture, bool wantDoubtful)
         if (!file.Create(&folder, &reason))
             throw CPlatformException(Res::LoadString(Res::IDS_TEMP_FOLDER_FAILED)
                                          .arg(QDir::toNativeSeparators(folder), reason));
-        SaveBitmapAsTiff(codes.isEmpty() ? picture : WithoutCodes(picture, codes),
-                         file.Descriptor(), file.Path());
+        // The file is all the engine reads: the picture (hundreds of megabytes at 8000 x
+        // 6000) goes once it is written, before the engine loads its own copy.
+        QImage written = codes.isEmpty() ? std::move(picture) : WithoutCodes(picture, codes);
+        picture = QImage();
+        SaveBitmapAsTiff(std::move(written), file.Descriptor(), file.Path());
         try {
             m_strText = RecognizeFile(m_engine, file.Path(), wantDoubtful ? &m_doubtful : nullptr);
         } catch (const CEngineException&) {

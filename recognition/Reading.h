@@ -43,7 +43,7 @@ signals:
     void Finished();
 
 private:
-    void Run(const QImage& picture, bool wantDoubtful);
+    void Run(QImage picture, bool wantDoubtful);
 
     Ocr::IEngine& m_engine;
     std::atomic<bool> m_bFinished{false};

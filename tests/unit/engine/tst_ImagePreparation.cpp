@@ -128,6 +128,14 @@ private slots:
             << 96.0 << QSize(4000, 3000) << QSize(5657, 4243) << 136;
         QTest::newRow("huge picture as it is")
             << 96.0 << QSize(8000, 4000) << QSize(8000, 4000) << 96;
+        // Tesseract refuses a picture longer than 32767 pixels: a long strip is magnified
+        // only as far as it takes, a longer one is made smaller rather than not read.
+        QTest::newRow("long strip magnified less")
+            << 96.0 << QSize(20000, 10) << QSize(32000, 16) << 154;
+        QTest::newRow("longer than Tesseract reads")
+            << 96.0 << QSize(40000, 10) << QSize(32000, 8) << 77;
+        QTest::newRow("tall strip magnified less")
+            << 96.0 << QSize(10, 25000) << QSize(13, 32000) << 123;
     }
     void scaleFollowsResolution()
     {

@@ -1,0 +1,40 @@
+#include "engine/Page.h"
+
+namespace Ocr {
+
+namespace {
+
+constexpr double kInchesPerMeter = 0.0254;
+
+double SourceDpi(const QImage& source)
+{
+    return source.dotsPerMeterX() * kInchesPerMeter;
+}
+
+} // namespace
+
+QImage CPage::Prepared(int* dpi)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_prepared.isNull() && !m_source.isNull()) {
+        m_prepared = CImagePreparation(m_options).Prepare(m_source, SourceDpi(m_source), &m_nDpi);
+        if (!m_prepared.isNull() &&
+            qint64(m_prepared.width()) * m_prepared.height() > kMaxLookAgainPixels)
+            m_source = QImage();
+    }
+    if (dpi)
+        *dpi = m_nDpi;
+    return m_prepared;
+}
+
+QImage CPage::PreparedPlain(int* dpi)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_source.isNull() || !m_options.bLocalGround)
+        return {};
+    CImagePreparation::SOptions plain = m_options;
+    plain.bLocalGround = false;
+    return CImagePreparation(plain).Prepare(m_source, SourceDpi(m_source), dpi);
+}
+
+} // namespace Ocr

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "engine/ImagePreparation.h"
+
+#include <QImage>
+
+#include <mutex>
+#include <utility>
+
+namespace Ocr {
+
+/// One page of a document as its images share it: the picture read from the file until it
+/// is prepared, and the prepared picture, which is all a reading needs. A large page keeps
+/// only the prepared picture (a quarter of the memory of a 32-bit picture, and no second
+/// preparation); a small one keeps its source for a second look.
+class CPage
+{
+public:
+    /// Prepared pictures up to this size keep their source, so that a reading Tesseract
+    /// is unsure of can be tried on another preparation (a region of about 1400 x 700 screen
+    /// pixels magnified twice); a page costs seconds per reading anyway.
+    static constexpr qint64 kMaxLookAgainPixels = 4'000'000;
+
+    CPage(QImage source, CImagePreparation::SOptions options)
+        : m_source(std::move(source)), m_options(options)
+    {
+    }
+
+    const CImagePreparation::SOptions& Options() const { return m_options; }
+    /// The prepared picture and its resolution in *dpi; null when it cannot be made.
+    QImage Prepared(int* dpi);
+    /// The page prepared as one grey picture, without taking each pixel against its own
+    /// ground; null when the source is gone or the page is prepared that way already.
+    QImage PreparedPlain(int* dpi);
+
+private:
+    std::mutex m_mutex;
+    QImage m_source;
+    CImagePreparation::SOptions m_options;
+    QImage m_prepared;
+    int m_nDpi = 0;
+};
+
+} // namespace Ocr
