@@ -240,11 +240,12 @@ double CImagePreparation::ScaleFor(double sourceDpi, QSize size, double textHeig
         scale = std::max(1.0, std::sqrt(double(m_options.nMaxPixels) / pixels));
     // A long strip (20000 x 300) is magnified only as far as Tesseract takes it, and one
     // longer than that made smaller: it would read nothing of it at all.
+    // Below about 1.1 resampling only blurs; a HiDPI picture is never made smaller for it.
+    scale = scale < 1.1 ? 1.0 : scale;
     const int side = std::max(size.width(), size.height());
     if (side > 0)
         scale = std::min(scale, double(kMaxSide - 2 * std::max(0, m_options.nPadding)) / side);
-    // Between 1 and about 1.1 resampling only blurs.
-    return scale >= 1.0 && scale < 1.1 ? 1.0 : scale;
+    return scale;
 }
 
 namespace {

@@ -123,6 +123,8 @@ private slots:
         QTest::newRow("96 dpi doubles") << 96.0 << QSize(100, 20) << QSize(200, 40) << 192;
         QTest::newRow("unknown resolution as 96") << 0.0 << QSize(100, 20) << QSize(200, 40) << 192;
         QTest::newRow("HiDPI 2x as it is") << 192.0 << QSize(100, 20) << QSize(100, 20) << 192;
+        QTest::newRow("HiDPI 3x not made smaller")
+            << 288.0 << QSize(150, 30) << QSize(150, 30) << 288;
         QTest::newRow("1.5x a third more") << 144.0 << QSize(90, 30) << QSize(120, 40) << 192;
         QTest::newRow("large picture scaled less")
             << 96.0 << QSize(4000, 3000) << QSize(5657, 4243) << 136;
