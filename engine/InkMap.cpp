@@ -27,6 +27,10 @@ constexpr double kNoisyShare = 0.06;
 // A JPEG of a screen keeps equal neighbours over a quarter of its pixels or more; a
 // photograph has a tenth or fewer, and its few flat patches are better left strict.
 constexpr double kMinEqualShare = 0.2;
+// And its flat grounds are grainy: a tenth of its neighbours or more differ by one to six
+// levels (JPEG at quality 50-70: 12-18 %). A rendered screen, also one scaled for a HiDPI
+// output, whose smoothed letter edges can look like ringing, has a few per cent.
+constexpr double kMinGrainShare = 0.1;
 // A ground whose ink lies closer than this is not stretched further: what little differs
 // from it is noise, not text.
 constexpr int kMinContrast = 64;
@@ -100,18 +104,20 @@ private:
 /// picture whose grounds are noisy the way JPEG makes them.
 int FlatTolerance(const SPixels& px)
 {
-    qint64 equal = 0, close = 0, noisy = 0, pairs = 0;
+    qint64 equal = 0, grain = 0, close = 0, noisy = 0, pairs = 0;
     for (int y = 0; y < px.height; ++y) {
         for (int x = 0; x + 1 < px.width; ++x) {
             const int d = Distance(px.At(x, y), px.At(x + 1, y));
             ++pairs;
             equal += d == 0;
+            grain += d > 0 && d <= kFlatTolerance;
             close += d <= kNoisyFlatTolerance;
             noisy += d > kFlatTolerance && d <= kNoisyFlatTolerance;
         }
     }
     const bool jpeg = close > 0 && double(noisy) >= kNoisyShare * double(close) &&
-                      double(equal) >= kMinEqualShare * double(pairs);
+                      double(equal) >= kMinEqualShare * double(pairs) &&
+                      double(grain) >= kMinGrainShare * double(pairs);
     return jpeg ? kNoisyFlatTolerance : kFlatTolerance;
 }
 
