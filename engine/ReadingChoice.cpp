@@ -44,12 +44,10 @@ int Marks(const SReading& reading)
 
 double ReadingConfidence(const SReading& reading)
 {
-    double weighted = 0, characters = 0;
-    for (const SWord& word : reading.words) {
-        const double length = double(word.range.nEnd - word.range.nStart);
-        weighted += length * double(word.fConfidence);
-        characters += length;
-    }
+    double weighted = 0;
+    for (const SWord& word : reading.words)
+        weighted += double(word.range.nEnd - word.range.nStart) * double(word.fConfidence);
+    const double characters = Characters(reading);
     return characters > 0 ? weighted / characters : 0.0;
 }
 

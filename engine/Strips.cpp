@@ -3,7 +3,6 @@
 #include "engine/ImagePreparation.h"
 
 #include <algorithm>
-#include <array>
 #include <vector>
 
 namespace Ocr {
@@ -13,13 +12,8 @@ namespace {
 /// The pixels of each row darker than the split between ink and ground.
 std::vector<qint64> InkOfRows(const QImage& grey)
 {
-    std::array<qint64, 256> histogram{};
-    for (int y = 0; y < grey.height(); ++y) {
-        const uchar* row = grey.constScanLine(y);
-        for (int x = 0; x < grey.width(); ++x)
-            ++histogram[row[x]];
-    }
-    const int threshold = CImagePreparation::OtsuThreshold(histogram);
+    int threshold = 127;
+    CImagePreparation::IsDarkBackground(grey, nullptr, &threshold);
     std::vector<qint64> ink(size_t(grey.height()), 0);
     for (int y = 0; y < grey.height(); ++y) {
         const uchar* row = grey.constScanLine(y);
