@@ -57,7 +57,8 @@ now_ms() {
 }
 
 # wait_overlay <output>: waits until Quillion has a full-screen window over exactly that
-# output; sets OVERLAY_MS, the time since REQUEST_MS. Fails when it appears anywhere else.
+# output and the output shows it; sets OVERLAY_MS, the time since REQUEST_MS. Fails when it
+# appears anywhere else.
 wait_overlay() {
   local output=$1 rect end=$((SECONDS + 15)) line
   rect=$(output_rect "$output" | tr ' ' '\t')
@@ -67,12 +68,29 @@ wait_overlay() {
       OVERLAY_MS=$(($(now_ms) - REQUEST_MS))
       [ "$line" = "$output"$'\t'"$rect" ] ||
         fail "overlay at '$(tr '\t' ' ' <<<"$line")', wanted $output $(tr '\t' ' ' <<<"$rect")"
+      wait_veiled "$output"
       return 0
     fi
     kill -0 "$QPID" 2>/dev/null || fail "Quillion ended; log: $(cat quillion.out)"
     sleep 0.02
   done
   fail "no overlay on $output; Quillion's windows: $(pid_windows "$QPID" | tr '\t\n' ' ;')"
+}
+
+# wait_veiled <output>: waits until the output's bottom right corner, black around the
+# picture the viewer shows, is veiled by the overlay. sway lists the overlay's window before
+# its first frame is on the output; a press that comes earlier goes to the window below,
+# and so do the drag and the release that follow it.
+wait_veiled() {
+  local x y w h red end=$((SECONDS + 5))
+  read -r x y w h <<<"$(output_rect "$1")"
+  while [ $SECONDS -le $end ]; do
+    red=$(grim -t ppm -g "$((x + w - 20)),$((y + h - 20)) 1x1" - 2>/dev/null | tail -c 3 | od -An -tu1 |
+      awk '{print $1}')
+    [ "${red:-0}" -gt 60 ] && return 0
+    sleep 0.02
+  done
+  fail "$1 shows no veil: the overlay's window is listed, its picture not on the output"
 }
 
 # wait_dialog_alone: waits until Quillion shows one window, the dialog, and it is not full
