@@ -2,9 +2,11 @@
 
 #include "engine/FrameRemoval.h"
 
+#include <QFloat16>
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 #include <climits>
 #include <cstdlib>
 #include <vector>
@@ -413,8 +415,45 @@ QImage StretchPerGround(const SPixels& px, const SGround& ground, const std::vec
 
 } // namespace
 
-QImage OpaqueOnWhite(const QImage& image)
+namespace {
+
+/// A picture of floating-point colours with every value between 0 and 1 (a NaN as 0): Qt
+/// turns a NaN or an infinity into whatever the processor leaves, so the same picture would
+/// not give the same pixels twice.
+template <typename Float>
+QImage FiniteColours(const QImage& image)
 {
+    QImage finite = image.copy();
+    const size_t values = size_t(finite.width()) * 4;
+    for (int y = 0; y < finite.height(); ++y) {
+        auto* row = reinterpret_cast<Float*>(finite.scanLine(y));
+        for (size_t i = 0; i < values; ++i) {
+            const float value = float(row[i]);
+            row[i] = Float(std::isnan(value) ? 0.0f : std::clamp(value, 0.0f, 1.0f));
+        }
+    }
+    return finite;
+}
+
+} // namespace
+
+QImage OpaqueOnWhite(const QImage& source)
+{
+    QImage image = source;
+    switch (source.format()) {
+    case QImage::Format_RGBX16FPx4:
+    case QImage::Format_RGBA16FPx4:
+    case QImage::Format_RGBA16FPx4_Premultiplied:
+        image = FiniteColours<qfloat16>(source);
+        break;
+    case QImage::Format_RGBX32FPx4:
+    case QImage::Format_RGBA32FPx4:
+    case QImage::Format_RGBA32FPx4_Premultiplied:
+        image = FiniteColours<float>(source);
+        break;
+    default:
+        break;
+    }
     if (!image.hasAlphaChannel())
         return image.convertToFormat(QImage::Format_RGB32);
     QImage flat(image.size(), QImage::Format_RGB32);

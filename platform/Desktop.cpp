@@ -78,8 +78,26 @@ QStringList CDesktopQt::ClipboardKeeperCommand() const
     return {};
 }
 
-SClipboardPicture DecodePicture(const QByteArray& data)
+QByteArray WithoutOversizedChunk(const QByteArray& data)
 {
+    static const QByteArray kSignature("\x89PNG\r\n\x1a\n", 8);
+    if (!data.startsWith(kSignature))
+        return data;
+    qsizetype offset = kSignature.size();
+    // Each chunk: a 4-byte big-endian length, a 4-byte type, the data, a 4-byte check sum.
+    while (offset + 8 <= data.size()) {
+        const auto byte = [&](qsizetype i) { return quint32(quint8(data.at(offset + i))); };
+        const quint64 length = (byte(0) << 24) | (byte(1) << 16) | (byte(2) << 8) | byte(3);
+        if (length + 12 > quint64(data.size() - offset))
+            return data.left(offset);
+        offset += qsizetype(length) + 12;
+    }
+    return data;
+}
+
+SClipboardPicture DecodePicture(const QByteArray& file)
+{
+    const QByteArray data = WithoutOversizedChunk(file);
     SClipboardPicture picture;
     QBuffer buffer;
     buffer.setData(data);

@@ -47,6 +47,12 @@ inline constexpr qint64 kMaxPicturePixels = 50'000'000;
 /// Decodes a picture file's bytes, refusing one above kMaxPicturePixels before decoding it.
 SClipboardPicture DecodePicture(const QByteArray& data);
 
+/// A PNG file up to the first chunk that claims more bytes than the file has left; any other
+/// file as it is. The PNG library reserves a chunk's claimed length before it reads it, so a
+/// few bytes claiming two gigabytes would reserve them; it fails at that chunk either way,
+/// and the file cut there fails in the same place without the reservation.
+QByteArray WithoutOversizedChunk(const QByteArray& data);
+
 /// The foreground window as a source: where it is (then the caller cuts it from a picture
 /// of the screen), or its picture (where the desktop only hands out pictures), or an
 /// error to show; none of them when there is no window to read.

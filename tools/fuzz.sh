@@ -43,6 +43,15 @@ for target in "${targets[@]}"; do
     line="$line  FAILED (exit $status)"
     # What it found, and where the input is.
     grep -aE 'ERROR:|SUMMARY:|runtime error|Test unit written|==[0-9]+==' "$log" | head -20 >&2 || true
+    # The stack of the fault and the input itself, so that a fault found on another machine
+    # (CI's) can be replayed here: base64 -d >crash && ./fuzz_<target> crash.
+    grep -aE '^[[:space:]]*#[0-9]+ 0x[0-9a-f]+ in ' "$log" | head -30 >&2 || true
+    for artifact in $(sed -nE 's/.*Test unit written to ([^ ]+).*/\1/p' "$log"); do
+      [ -f "$artifact" ] || continue
+      echo "input ($(wc -c <"$artifact") bytes), base64:" >&2
+      base64 -w 100 "$artifact" | head -c 30000 >&2
+      echo >&2
+    done
   fi
   echo "$line"
   summary+=("$line")

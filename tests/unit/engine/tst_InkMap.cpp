@@ -5,9 +5,12 @@
 
 #include "engine/InkMap.h"
 
+#include <QFloat16>
 #include <QPainter>
 #include <QRandomGenerator>
 #include <QTest>
+
+#include <limits>
 
 namespace {
 
@@ -149,6 +152,56 @@ private slots:
         QFETCH(QImage, picture);
         QFETCH(bool, null);
         QCOMPARE(Ocr::CInkMap().Build(picture).isNull(), null);
+    }
+
+    /// Colours of floating point that are not numbers, or infinite, come out as the nearest
+    /// sound value (NaN as 0): Qt leaves them to the processor, and the same picture would
+    /// give other pixels each time.
+    void floatColoursComeOutSound_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<float>("value");
+        QTest::addColumn<QRgb>("expected");
+
+        const float nan = std::numeric_limits<float>::quiet_NaN();
+        const float infinity = std::numeric_limits<float>::infinity();
+        for (const auto format : {QImage::Format_RGBX16FPx4, QImage::Format_RGBA32FPx4}) {
+            const QByteArray name = format == QImage::Format_RGBX16FPx4 ? "half" : "float";
+            QTest::newRow(QByteArray(name + " NaN").constData()) << int(format) << nan << qRgb(0, 0, 0);
+            QTest::newRow(QByteArray(name + " infinity").constData()) << int(format) << infinity << qRgb(255, 255, 255);
+            QTest::newRow(QByteArray(name + " below zero").constData()) << int(format) << -infinity << qRgb(0, 0, 0);
+            QTest::newRow(QByteArray(name + " half").constData()) << int(format) << 0.5f << qRgb(128, 128, 128);
+        }
+    }
+    void floatColoursComeOutSound()
+    {
+        QFETCH(int, format);
+        QFETCH(float, value);
+        QFETCH(QRgb, expected);
+
+        QImage picture(8, 3, QImage::Format(format));
+        const bool half = picture.depth() == 64;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width() * 4; ++x) {
+                const float channel = x % 4 == 3 ? 1.0f : value; // opaque
+                if (half)
+                    reinterpret_cast<qfloat16*>(picture.scanLine(y))[x] = qfloat16(channel);
+                else
+                    reinterpret_cast<float*>(picture.scanLine(y))[x] = channel;
+            }
+        }
+        const QImage opaque = Ocr::OpaqueOnWhite(picture);
+        for (int y = 0; y < opaque.height(); ++y) {
+            for (int x = 0; x < opaque.width(); ++x)
+                QCOMPARE(opaque.pixel(x, y), expected);
+        }
+        // One flat colour: all of it ground.
+        const QImage map = Ocr::CInkMap().Build(picture);
+        QVERIFY(!map.isNull());
+        for (int y = 0; y < map.height(); ++y) {
+            for (int x = 0; x < map.width(); ++x)
+                QCOMPARE(int(map.constScanLine(y)[x]), 255);
+        }
     }
 };
 
