@@ -24,7 +24,7 @@ namespace {
 
 const QString kSettings = QStringLiteral("Settings");
 const QString kWindowPos = QStringLiteral("WindowPos");
-// How long after a scan the engine keeps what only a reading needs (its second instance,
+// How long after a scan the engine keeps what only a reading needs (its other instances,
 // the memory a page took): long enough for the next scan of a quick series.
 constexpr int kReleaseIdleMs = 30'000;
 

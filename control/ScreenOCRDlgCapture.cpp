@@ -93,34 +93,38 @@ void CScreenOCRDlg::OnCaptureDone()
 
 void CScreenOCRDlg::OnCaptureRegion(std::uint32_t wParam, std::uint32_t lParam)
 {
+    const QRect region = Capture::UnpackRegion(wParam, lParam);
+    // A reading begun while the pointer rested counts only for this very rectangle.
+    if (m_pSpeculation && region != m_rcSpeculation)
+        DropSpeculation();
+    std::unique_ptr<CReading> reading = std::move(m_pSpeculation);
+    m_rcSpeculation = QRect();
     QImage cut;
     {
         // Only while the screen is read: the recognition run shows its own wait cursor
         // while it is busy, and its result dialog and messages need the normal one.
         const CWaitCursor wait;
-        m_wndCapture.DestroyWindow();
         // The foreground-window source comes without a snapshot; the dialog is still hidden.
         QImage snapshot = std::move(m_imgSnapshot);
         m_imgSnapshot = QImage();
-        if (snapshot.isNull())
+        if (snapshot.isNull()) {
+            m_wndCapture.DestroyWindow();
             snapshot = Capture::TakeScreenSnapshot(m_rcWorkArea);
-        ShowAndFocus();
-        m_wndCapture.DestroyWindow();
-
-        const QRect region = Capture::UnpackRegion(wParam, lParam);
+        }
         cut = Capture::CutRegion(snapshot, region);
-        // A reading begun while the pointer rested counts only for this very rectangle.
-        if (m_pSpeculation && region != m_rcSpeculation)
-            DropSpeculation();
+        // The reading starts before the overlay goes and the dialog comes back: both wait
+        // for the window system, the reading need not.
+        if (!reading && !cut.isNull())
+            reading = std::make_unique<CReading>(*m_pEngine, cut, m_bShowDialog);
+        m_wndCapture.DestroyWindow();
+        ShowAndFocus();
     }
-    std::unique_ptr<CReading> speculation = std::move(m_pSpeculation);
-    m_rcSpeculation = QRect();
     if (cut.isNull()) {
         FinishScan();
         return;
     }
     emit RegionCut(cut);
-    ScanReading(std::move(speculation), std::move(cut));
+    ScanReading(std::move(reading), std::move(cut));
     FinishScan();
 }
 

@@ -58,7 +58,7 @@ void CLanguageModels::DropSpares()
         apis = m_apis.values();
     }
     for (const std::shared_ptr<CTesseractApi>& api : apis)
-        api->DropSpare();
+        api->DropSpares();
 }
 
 std::shared_ptr<CTesseractApi> CLanguageModels::Load(const QString& languages, HRESULT* hr)

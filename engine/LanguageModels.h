@@ -28,7 +28,7 @@ public:
     std::shared_ptr<CTesseractApi> Load(const QString& languages, HRESULT* hr);
     /// The instance when it is loaded already; never loads.
     std::shared_ptr<CTesseractApi> Loaded(const QString& languages);
-    /// Lets every idle instance's second instance go (CTesseractApi::DropSpare).
+    /// Lets the other instances of every idle language set go (CTesseractApi::DropSpares).
     void DropSpares();
 
     /// Counts the cancels: a recognition that saw another count when it started has been

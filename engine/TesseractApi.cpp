@@ -10,30 +10,49 @@
 
 #include <QStringList>
 
+#include <sched.h>
+
 #include <atomic>
 #include <cstring>
 #include <thread>
+#include <vector>
 
 namespace Ocr {
 
 namespace {
 
-// Pictures smaller than this are read whole: finding their lines first costs more than a
-// second core saves.
-constexpr qint64 kMinBandPixels = 60'000;
-// From this size on a picture loads the second instance by itself: reading it takes
+// Pictures smaller than this are read whole: finding their lines first costs more than
+// another core saves. One line of ordinary text is more.
+constexpr qint64 kMinBandPixels = 10'000;
+// From this size on a picture loads the other instances by itself: reading it takes
 // seconds, loading a fraction of one, and the load runs while the lines are found.
 constexpr qint64 kSparePixels = 1'500'000;
+// Instances that read at once, one per core: more than four gain little on a screen's
+// text and cost ten megabytes each.
+constexpr int kMaxInstances = 4;
 // Bands per instance: more than one each, so that the two finish close together, and short
 // enough that Tesseract's passes over a page's words stay cheap.
 constexpr int kBandsPerInstance = 4;
 // White margin around a band, as the prepared picture has around the page.
 constexpr int kBandPadding = 16;
+// Block numbers a band's own layout may use within one block of the page's.
+constexpr int kBlocksPerBand = 1024;
 // Tesseract's layout analysis of a page takes about ten bytes a pixel, all of it at once
 // before the first band is read: a 48-megapixel picture would need half a gigabyte for
 // it. Larger pictures than this are read a strip at a time. A whole screen magnified for
 // small text (1920 x 1200 at x2, 9.4 megapixels) is still read whole.
 constexpr qint64 kStripPixels = 10'000'000;
+
+/// The cores this process may run on (a container or taskset may allow fewer than the
+/// machine has).
+int UsableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
+    return std::max(1, int(std::thread::hardware_concurrency()));
+}
 
 void SetPicture(tesseract::TessBaseAPI& api, const QImage& grey, int dpi)
 {
@@ -50,15 +69,17 @@ QList<STextLine> FindLines(tesseract::TessBaseAPI& api)
     const std::unique_ptr<tesseract::PageIterator> it(api.AnalyseLayout());
     if (!it)
         return lines;
-    int paragraph = 0;
+    int paragraph = 0, block = 0;
     do {
+        if (it->IsAtBeginningOf(tesseract::RIL_BLOCK))
+            ++block;
         if (it->IsAtBeginningOf(tesseract::RIL_PARA))
             ++paragraph;
         int left = 0, top = 0, right = 0, bottom = 0;
         if (!PTIsTextType(it->BlockType()) ||
             !it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
             continue;
-        lines.append({QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), paragraph});
+        lines.append({QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), paragraph, block});
     } while (it->Next(tesseract::RIL_TEXTLINE));
     return lines;
 }
@@ -173,23 +194,44 @@ struct CTesseractApi::SRead
     /// Adds the next band's reading, read from a picture whose origin lies at offset on the
     /// page: on the same paragraph's next line, or after a blank line, as Tesseract itself
     /// parts paragraphs.
-    void Append(const SRead& band, bool continuesParagraph, QPoint offset)
+    /// pageBlock: the layout block of the whole page that the band's lines belong to, so
+    /// that bands of one block (a column of a menu) stay one block as on the whole page;
+    /// -1 for a strip, whose blocks are all its own.
+    void Append(const SRead& band, bool continuesParagraph, QPoint offset,
+                bool continuesLine = false, int pageBlock = -1)
     {
-        const QString text = TidyText(band.strText);
+        QString text = TidyText(band.strText);
         if (text.isEmpty())
             return;
-        if (!strText.isEmpty())
-            strText += continuesParagraph ? QStringLiteral("\n") : QStringLiteral("\n\n");
+        // The rest of a line cut at a word gap: one line, whatever the piece's reading.
+        if (continuesLine)
+            text.replace(u'\n', u' ');
+        if (!strText.isEmpty()) {
+            strText += continuesLine       ? QStringLiteral(" ")
+                       : continuesParagraph ? QStringLiteral("\n")
+                                            : QStringLiteral("\n\n");
+        }
         strText += text;
-        if (!lines.isEmpty())
+        if (!lines.isEmpty() && !continuesLine)
             lines.last().bEndsParagraph = !continuesParagraph;
-        // Block numbers go on from the last band's, so that no two bands share a block.
-        const int blocks = lines.isEmpty() ? 0 : lines.constLast().nBlock;
+        // A strip's block numbers go on from the last strip's, so that no two share a block.
+        const int blocks = pageBlock >= 0 ? pageBlock * kBlocksPerBand
+                           : lines.isEmpty() ? 0
+                                             : lines.constLast().nBlock;
+        bool join = continuesLine && !lines.isEmpty();
         for (SReadLine line : band.lines) {
             line.box.translate(offset);
             line.nBlock += blocks;
             for (SReadWord& word : line.words)
                 word.box.translate(offset);
+            if (join) {
+                SReadLine& last = lines.last();
+                last.box |= line.box;
+                last.words += line.words;
+                last.bEndsParagraph = line.bEndsParagraph;
+                join = false;
+                continue;
+            }
             lines.append(line);
         }
     }
@@ -197,19 +239,20 @@ struct CTesseractApi::SRead
 
 CTesseractApi::CTesseractApi(QString languages, QString dataPath, Variables variables)
     : m_strLanguages(std::move(languages)), m_strDataPath(std::move(dataPath)),
-      m_variables(std::move(variables)), m_nStripPixels(kStripPixels)
+      m_variables(std::move(variables)), m_nInstances(std::min(UsableCores(), kMaxInstances)),
+      m_nStripPixels(kStripPixels)
 {
 }
 
 CTesseractApi::~CTesseractApi()
 {
-    // The second instance's load finishes before its future goes.
-    std::shared_future<Spare> spare;
+    // The other instances' loads finish before their futures go.
+    QList<std::shared_future<Spare>> spares;
     {
         std::lock_guard lock(m_mutexSpare);
-        spare = std::move(m_spare);
+        spares = std::move(m_spares);
     }
-    if (spare.valid())
+    for (const std::shared_future<Spare>& spare : spares)
         spare.wait();
     if (m_pApi)
         m_pApi->End();
@@ -249,50 +292,45 @@ CTesseractApi::Load(const QString& languages, const QString& dataPath, const Var
     return api;
 }
 
-void CTesseractApi::LoadSpare()
+void CTesseractApi::LoadSpares()
 {
     std::lock_guard lock(m_mutexSpare);
-    if (m_spare.valid())
-        return;
-    m_spare = std::async(std::launch::async,
-                         [languages = m_strLanguages, path = m_strDataPath,
-                          variables = m_variables]() -> Spare {
-                             return NewInstance(languages, path, variables);
-                         })
-                  .share();
+    while (m_spares.size() < m_nInstances - 1) {
+        m_spares.append(std::async(std::launch::async,
+                                   [languages = m_strLanguages, path = m_strDataPath,
+                                    variables = m_variables]() -> Spare {
+                                       return NewInstance(languages, path, variables);
+                                   })
+                            .share());
+    }
 }
 
-void CTesseractApi::DropSpare()
+void CTesseractApi::DropSpares()
 {
-    // A reading under way may be using it; the next idle moment will do.
+    // A reading under way may be using them; the next idle moment will do.
     std::unique_lock reading(m_mutex, std::try_to_lock);
     if (!reading.owns_lock())
         return;
-    std::shared_future<Spare> spare;
+    QList<std::shared_future<Spare>> spares;
     {
         std::lock_guard lock(m_mutexSpare);
-        spare = std::move(m_spare);
-        m_spare = {};
+        spares = std::move(m_spares);
+        m_spares.clear();
     }
-    if (spare.valid())
+    for (const std::shared_future<Spare>& spare : spares)
         spare.wait();
 }
 
-tesseract::TessBaseAPI* CTesseractApi::WaitForSpare()
-{
-    std::shared_future<Spare> spare;
-    {
-        std::lock_guard lock(m_mutexSpare);
-        spare = m_spare;
-    }
-    // The future stays in m_spare while m_mutex is held, so the instance outlives the reading.
-    return spare.valid() ? spare.get().get() : nullptr;
-}
-
-bool CTesseractApi::HasSpare()
+void CTesseractApi::SetInstances(int instances)
 {
     std::lock_guard lock(m_mutexSpare);
-    return m_spare.valid();
+    m_nInstances = std::clamp(instances, 1, kMaxInstances);
+}
+
+QList<std::shared_future<CTesseractApi::Spare>> CTesseractApi::Spares()
+{
+    std::lock_guard lock(m_mutexSpare);
+    return m_spares.mid(0, std::max(0, m_nInstances - 1));
 }
 
 bool CTesseractApi::ReadInBands(const QImage& grey, int dpi, const std::function<bool()>& cancelled,
@@ -302,18 +340,23 @@ bool CTesseractApi::ReadInBands(const QImage& grey, int dpi, const std::function
     if (!m_bParallel || pixels < kMinBandPixels)
         return false;
     if (pixels >= kSparePixels)
-        LoadSpare();
-    if (!HasSpare())
+        LoadSpares();
+    // The futures stay in m_spares while m_mutex is held, so the instances outlive the reading.
+    const QList<std::shared_future<Spare>> spares = Spares();
+    if (spares.isEmpty())
         return false;
+    const int instances = int(spares.size()) + 1;
 
     SetPicture(*m_pApi, grey, dpi);
     *analysed = true;
-    const QList<SBand> bands =
-        SplitIntoBands(FindLines(*m_pApi), grey.rect(), 2 * kBandsPerInstance);
+    const QList<STextLine> lines = FindLines(*m_pApi);
+    const QList<SBand> bands = BalanceBands(
+        SplitIntoBands(lines, grey.rect(), instances * kBandsPerInstance, 2), lines, grey,
+        instances);
     if (bands.size() < 2)
         return false; // the analysis stays on m_pApi for the caller's reading
 
-    // Both instances take the next band left until none is left; the texts go in band order.
+    // Every instance takes the next band left until none is left; the texts go in band order.
     QList<SRead> reads(bands.size());
     QList<HRESULT> results(bands.size(), S_OK);
     std::atomic<qsizetype> next{0};
@@ -328,12 +371,17 @@ bool CTesseractApi::ReadInBands(const QImage& grey, int dpi, const std::function
     };
     m_pApi->Clear();
     m_nLastBands += int(bands.size());
-    std::thread second([&] {
-        if (tesseract::TessBaseAPI* spare = WaitForSpare())
-            work(*spare);
-    });
+    std::vector<std::thread> others;
+    for (const std::shared_future<Spare>& spare : spares) {
+        others.emplace_back([&work, spare] {
+            // One that failed to load leaves its bands to the others.
+            if (tesseract::TessBaseAPI* api = spare.get().get())
+                work(*api);
+        });
+    }
     work(*m_pApi);
-    second.join();
+    for (std::thread& other : others)
+        other.join();
 
     *hr = S_OK;
     for (qsizetype i = 0; i < bands.size(); ++i) {
@@ -341,8 +389,10 @@ bool CTesseractApi::ReadInBands(const QImage& grey, int dpi, const std::function
             *hr = results.at(i);
             break;
         }
-        const QPoint origin = bands.at(i).rect.topLeft() - QPoint(kBandPadding, kBandPadding);
-        read->Append(reads.at(i), bands.at(i).bContinuesParagraph, origin);
+        const SBand& band = bands.at(i);
+        const QPoint origin = band.rect.topLeft() - QPoint(kBandPadding, kBandPadding);
+        read->Append(reads.at(i), band.bContinuesParagraph, origin, band.bContinuesLine,
+                     band.nBlock);
     }
     return true;
 }

@@ -54,12 +54,16 @@ public:
     /// True when the dictionary of the loaded languages knows the word.
     bool IsValidWord(const QString& word);
 
-    /// Starts loading a second instance of the same languages on a thread of its own, unless
-    /// one is loaded or loading: with it, a picture of several lines is read in bands on two
-    /// cores. A large picture loads it by itself.
-    void LoadSpare();
-    /// Lets the second instance go (its tens of megabytes), unless a reading is under way.
-    void DropSpare();
+    /// Starts loading the other instances of the same languages (one per core beyond the
+    /// first, up to four in all), each on a thread of its own, unless they are loaded or
+    /// loading: with them, a picture of several lines is read in bands on all cores. A large
+    /// picture loads them by itself.
+    void LoadSpares();
+    /// Lets the other instances go (tens of megabytes), unless a reading is under way.
+    void DropSpares();
+    /// How many instances read at once (1 to 4; by default one per core): the tests' and
+    /// benchmarks' way to read as a machine of that many cores does.
+    void SetInstances(int instances);
     /// Off: every picture is read whole by one instance (the benchmarks' comparison).
     void SetParallel(bool parallel) { m_bParallel = parallel; }
     /// The bands the last picture was read in; 1 when it was read whole.
@@ -85,11 +89,10 @@ private:
     CTesseractApi(QString languages, QString dataPath, Variables variables);
     static std::unique_ptr<tesseract::TessBaseAPI>
     NewInstance(const QString& languages, const QString& dataPath, const Variables& variables);
-    /// The second instance, waiting for it while it loads; null when none was asked for or
-    /// it failed to load.
-    tesseract::TessBaseAPI* WaitForSpare();
-    bool HasSpare();
-    /// Reads the picture in bands on both instances when it is worth it and the layout
+    /// The other instances asked for, loaded or loading; each one's value is null when it
+    /// failed to load.
+    QList<std::shared_future<Spare>> Spares();
+    /// Reads the picture in bands on all instances when it is worth it and the layout
     /// allows; false when it read nothing, so the caller reads it whole (*analysed: with the
     /// picture set on m_pApi and its layout analysed already).
     bool ReadInBands(const QImage& grey, int dpi, const std::function<bool()>& cancelled,
@@ -105,7 +108,8 @@ private:
     // Documents may be used from more than one thread; one instance reads one image at a time.
     std::mutex m_mutex;
     std::mutex m_mutexSpare;
-    std::shared_future<Spare> m_spare; // guarded by m_mutexSpare
+    QList<std::shared_future<Spare>> m_spares; // guarded by m_mutexSpare
+    int m_nInstances; // guarded by m_mutexSpare
     bool m_bParallel = true;
     int m_nLastBands = 1;
     qint64 m_nStripPixels;

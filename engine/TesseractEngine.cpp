@@ -46,9 +46,9 @@ void CTesseractEngine::CancelRecognition()
 
 void CTesseractEngine::WarmUp()
 {
-    // Models still loading get their second instance with the next large picture.
+    // Models still loading get their other instances with the next large picture.
     if (const std::shared_ptr<CTesseractApi> api = m_pModels->Loaded(m_pModels->SystemLanguages()))
-        api->LoadSpare();
+        api->LoadSpares();
 }
 
 void CTesseractEngine::ReleaseIdle()

@@ -112,7 +112,7 @@ echo "quillion, human drag (release -> clipboard), ms: $(tr '\n' ' ' <"$TEST_WOR
 echo "  (rest with the button held before each release, ms: $(tr '\n' ' ' <"$TEST_WORK/rest.ms" | sed 's/ $//'))"
 echo "pipeline  (import | tesseract | xclip), ms: $(tr '\n' ' ' <"$TEST_WORK/pipeline.ms")median $p"
 awk -v q="$q" -v u="$u" -v p="$p" 'BEGIN {
-  printf "ratio quick drag / pipeline: %.2f (target <= 0.40)\n", q / p
-  printf "ratio human drag / pipeline: %.2f (target <= 0.40)\n", u / p
+  printf "ratio quick drag / pipeline: %.2f (target <= 0.35)\n", q / p
+  printf "ratio human drag / pipeline: %.2f (target <= 0.25)\n", u / p
 }'
 echo "text: $(clip | head -n 5 | tr '\n' '|')"

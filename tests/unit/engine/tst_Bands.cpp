@@ -4,7 +4,10 @@
 #include "engine/TesseractApi.h"
 
 #include <QPainter>
+#include <QRegularExpression>
 #include <QTest>
+
+#include <algorithm>
 
 #include <atomic>
 
@@ -77,6 +80,41 @@ QImage TwoColumnPage()
     return page;
 }
 
+/// A few lines of a paragraph, as a small selection holds them.
+QImage FewLines(int count)
+{
+    static const QStringList kLines = {
+        QStringLiteral("Quillion reads a piece of the screen and"),
+        QStringLiteral("puts the text it finds on the clipboard."),
+        QStringLiteral("Drag a rectangle over a window, pick the"),
+        QStringLiteral("window in front, or a picture you copied."),
+        QStringLiteral("The text is ready to paste a moment later."),
+    };
+    return Test::RenderText(kLines.mid(0, count).join(u'\n'),
+                            Test::STextStyle::Light(QStringLiteral("DejaVu Sans"), 18));
+}
+
+/// One line of text on white, as prepared: dark on light with a margin of ground.
+QImage LinePicture(const QString& text, const QString& family)
+{
+    int dpi = 0;
+    return Ocr::CImagePreparation().Prepare(
+        Test::RenderText(text, Test::STextStyle::Light(family, 16)), 96, &dpi);
+}
+
+/// The box of the ink of a prepared picture.
+QRect InkBox(const QImage& grey)
+{
+    QRect box;
+    for (int y = 0; y < grey.height(); ++y) {
+        for (int x = 0; x < grey.width(); ++x) {
+            if (grey.constScanLine(y)[x] < 128)
+                box |= QRect(x, y, 1, 1);
+        }
+    }
+    return box;
+}
+
 } // namespace
 
 class CBandsTest : public QObject
@@ -140,6 +178,138 @@ private slots:
         QCOMPARE(continues, (QList<bool>{false, true, false, true}));
     }
 
+    /// A line is cut only in a gap between words, near its middle; a line without one
+    /// stays whole.
+    void cutsLinesBetweenWords_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<bool>("cut");
+
+        QTest::newRow("words") << QStringLiteral("Drag a rectangle over a window")
+                               << QStringLiteral("DejaVu Sans") << true;
+        QTest::newRow("monospace words") << QStringLiteral("git commit --amend --no-edit")
+                                         << QStringLiteral("DejaVu Sans Mono") << true;
+        // Letters set apart in a monospace font are no word gap.
+        QTest::newRow("one long name") << QStringLiteral("ConfigurationManagerFactory")
+                                       << QStringLiteral("DejaVu Sans Mono") << false;
+        // The only gap lies near an end: cutting there would leave one half to do all.
+        QTest::newRow("gap near the end") << QStringLiteral("Internationalisation is")
+                                          << QStringLiteral("DejaVu Sans") << false;
+    }
+    void cutsLinesBetweenWords()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, family);
+        QFETCH(bool, cut);
+
+        const QImage line = LinePicture(text, family);
+        const QRect box = InkBox(line);
+        const int x = Ocr::WordGapNearMiddle(line, box);
+        QCOMPARE(x >= 0, cut);
+        if (!cut)
+            return;
+        QVERIFY(x > box.left() + box.width() / 4 && x < box.right() - box.width() / 4);
+        // No ink in the column of the cut, nor in the columns beside it.
+        for (int y = box.top(); y <= box.bottom(); ++y) {
+            for (int dx = -1; dx <= 1; ++dx)
+                QVERIFY2(line.constScanLine(y)[x + dx] >= 128, qPrintable(QString::number(y)));
+        }
+    }
+
+    /// Few lines on several instances: the last lines are cut in two where that lets all
+    /// of them finish sooner; enough bands stay as they are.
+    void balancesFewLines_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("instances");
+        QTest::addColumn<int>("pieces");
+
+        QTest::newRow("five lines, two instances") << 5 << 2 << 6;
+        QTest::newRow("three lines, two instances") << 3 << 2 << 4;
+        QTest::newRow("four lines, two instances") << 4 << 2 << 4;
+        QTest::newRow("five lines, four instances") << 5 << 4 << 8;
+        QTest::newRow("one line, two instances") << 1 << 2 << 2;
+    }
+    void balancesFewLines()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, instances);
+        QFETCH(int, pieces);
+
+        // Lines as the layout finds them, one band each.
+        int dpi = 0;
+        const QImage page = Ocr::CImagePreparation().Prepare(FewLines(lines), 96, &dpi);
+        QList<STextLine> found;
+        QRect rows;
+        for (int y = 0; y < page.height(); ++y) {
+            const uchar* row = page.constScanLine(y);
+            const bool inked = std::any_of(row, row + page.width(), [](uchar v) { return v < 128; });
+            if (inked)
+                rows |= QRect(0, y, 1, 1);
+            if ((!inked || y == page.height() - 1) && rows.isValid()) {
+                const QRect ink = InkBox(page.copy(0, rows.top(), page.width(), rows.height()));
+                found.append({ink.translated(0, rows.top()), 1, 1});
+                rows = QRect();
+            }
+        }
+        QCOMPARE(found.size(), lines);
+        const QList<SBand> bands = Ocr::SplitIntoBands(found, page.rect(), lines, 1);
+        QCOMPARE(bands.size(), lines);
+
+        const QList<SBand> balanced = Ocr::BalanceBands(bands, found, page, instances);
+        QCOMPARE(balanced.size(), pieces);
+        // The pieces of a line follow each other, left to right, the later ones going on
+        // the same line, and together they cover the line's box.
+        for (qsizetype i = 1; i < balanced.size(); ++i) {
+            const SBand& before = balanced.at(i - 1);
+            const SBand& piece = balanced.at(i);
+            if (!piece.bContinuesLine)
+                continue;
+            QVERIFY(piece.bContinuesParagraph);
+            QCOMPARE(piece.rect.left(), before.rect.right() + 1);
+            QCOMPARE(piece.rect.top(), before.rect.top());
+        }
+    }
+
+    /// A few lines read on two instances, the last ones cut in two, give the text of one
+    /// instance reading them whole.
+    void piecesOfLinesReadLikeWholeLines_data()
+    {
+        QTest::addColumn<int>("lines");
+        QTest::addColumn<int>("instances");
+
+        QTest::newRow("three lines, two instances") << 3 << 2;
+        QTest::newRow("five lines, two instances") << 5 << 2;
+        QTest::newRow("five lines, four instances") << 5 << 4;
+    }
+    void piecesOfLinesReadLikeWholeLines()
+    {
+        QFETCH(int, lines);
+        QFETCH(int, instances);
+
+        const std::unique_ptr<Ocr::CTesseractApi> api =
+            Ocr::CTesseractApi::Load(QStringLiteral("eng"), {});
+        QVERIFY(api);
+        int dpi = 0;
+        const QImage page = Ocr::CImagePreparation().Prepare(FewLines(lines), 96, &dpi);
+
+        api->SetParallel(false);
+        QString whole;
+        QCOMPARE(api->Recognize(page, dpi, &whole), Ocr::S_OK);
+        QCOMPARE(whole.count(u'\n'), lines - 1);
+
+        api->SetParallel(true);
+        api->SetInstances(instances);
+        api->LoadSpares();
+        QString pieces;
+        QList<Ocr::SWord> words;
+        QCOMPARE(api->Recognize(page, dpi, &pieces, &words), Ocr::S_OK);
+        QVERIFY2(api->LastBands() > lines, qPrintable(QString::number(api->LastBands())));
+        QCOMPARE(pieces, whole);
+        QCOMPARE(words.size(), whole.split(QRegularExpression(QStringLiteral("\\s+"))).size());
+    }
+
     /// Reading in bands on two instances gives the text of one instance reading the page
     /// whole, in the same order.
     void bandsReadLikeTheWholePage()
@@ -157,7 +327,7 @@ private slots:
         QCOMPARE(api->LastBands(), 1);
 
         api->SetParallel(true);
-        api->LoadSpare();
+        api->LoadSpares();
         QString banded;
         QList<Ocr::SWord> bandedWords;
         QCOMPARE(api->Recognize(page, dpi, &banded, &bandedWords), Ocr::S_OK);
@@ -180,7 +350,7 @@ private slots:
         QVERIFY(api);
         int dpi = 0;
         const QImage page = Ocr::CImagePreparation().Prepare(TwoColumnPage(), 96, &dpi);
-        api->LoadSpare();
+        api->LoadSpares();
         std::atomic<int> asked{0};
         QString text;
         const auto cancelled = [&asked] { return ++asked > 3; };
@@ -189,7 +359,7 @@ private slots:
         // The instances are usable again afterwards.
         QCOMPARE(api->Recognize(page, dpi, &text), Ocr::S_OK);
         QVERIFY(text.contains(QStringLiteral("search box")));
-        api->DropSpare();
+        api->DropSpares();
         QCOMPARE(api->Recognize(page, dpi, &text), Ocr::S_OK);
         QCOMPARE(api->LastBands(), 1);
     }

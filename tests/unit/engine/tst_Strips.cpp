@@ -6,6 +6,8 @@
 #include <QPainter>
 #include <QTest>
 
+#include <cmath>
+
 #include <atomic>
 #include <cstring>
 
@@ -130,15 +132,27 @@ private slots:
 
     /// A tall page read in strips gives the text, words and confidences of the same page
     /// read whole, in the same order.
+    void stripsReadLikeTheWholePage_data()
+    {
+        QTest::addColumn<int>("instances");
+        // One instance reads every line in one piece both times: the confidences match
+        // exactly. On two, a strip of few lines may have a line cut in two at a word gap,
+        // which moves the confidences of its words by up to a point or so.
+        QTest::newRow("one instance") << 1;
+        QTest::newRow("two instances") << 2;
+    }
     void stripsReadLikeTheWholePage()
     {
+        QFETCH(int, instances);
         const std::unique_ptr<Ocr::CTesseractApi> api =
             Ocr::CTesseractApi::Load(QStringLiteral("eng"), {});
         QVERIFY(api);
         int dpi = 0;
         const QImage page = Ocr::CImagePreparation().Prepare(TallPage(), 96, &dpi);
         const qint64 pixels = qint64(page.width()) * page.height();
-        api->LoadSpare();
+        api->SetParallel(instances > 1);
+        api->SetInstances(instances);
+        api->LoadSpares();
 
         api->SetStripPixels(pixels);
         QString whole;
@@ -157,11 +171,16 @@ private slots:
         // The paragraphs stay apart where a strip ends between them.
         QCOMPARE(stripped.count(QStringLiteral("\n\n")), whole.count(QStringLiteral("\n\n")));
         QCOMPARE(strippedWords.size(), wholeWords.size());
+        const float tolerance = instances == 1 ? 0.0f : 2.0f;
         for (qsizetype i = 0; i < strippedWords.size(); ++i) {
             const Ocr::SWord& word = strippedWords.at(i);
             const QString text = stripped.mid(word.range.nStart, word.range.nEnd - word.range.nStart);
             QVERIFY2(!text.isEmpty() && !text.contains(u' '), qPrintable(text));
-            QCOMPARE(word.fConfidence, wholeWords.at(i).fConfidence);
+            QVERIFY2(std::abs(word.fConfidence - wholeWords.at(i).fConfidence) <= tolerance,
+                     qPrintable(QStringLiteral("%1: %2 against %3")
+                                    .arg(text)
+                                    .arg(word.fConfidence)
+                                    .arg(wholeWords.at(i).fConfidence)));
         }
     }
 

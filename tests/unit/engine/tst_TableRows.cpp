@@ -375,10 +375,14 @@ private slots:
         const std::unique_ptr<Ocr::CTesseractApi> api =
             Ocr::CTesseractApi::Load(QStringLiteral("eng"), {});
         QVERIFY(api);
-        for (const bool parallel : {false, true}) {
+        // One instance, and bands on two and on four (a menu's short rows then make one
+        // band each).
+        for (const int instances : {1, 2, 4}) {
+            const bool parallel = instances > 1;
             api->SetParallel(parallel);
+            api->SetInstances(instances);
             if (parallel)
-                api->LoadSpare();
+                api->LoadSpares();
             QString text;
             QList<Ocr::SWord> words;
             QCOMPARE(api->Recognize(page, dpi, &text, &words), Ocr::S_OK);
@@ -395,7 +399,7 @@ private slots:
                 cellCounts.append(r < rows.size() ? rows.at(r).size() : 0);
             }
             QVERIFY2(rows.size() == expected.size() && cellCounts == wantCounts,
-                     qPrintable(text + (parallel ? QStringLiteral(" (bands)") : QString())));
+                     qPrintable(text + QStringLiteral(" (%1 instances)").arg(instances)));
             QVERIFY2(Test::CharacterErrorRate(want.join(u' '), text) <= 0.05, qPrintable(text));
             // Every word is placed, in the rows' order, where the text has it.
             QCOMPARE(
