@@ -77,9 +77,9 @@ QRect GrownBox(const QList<QRect>& boxes, qsizetype index, int margin, const QRe
         if (!overlapX || !overlapY)
             continue;
         if (box.bottom() < other.top())
-            bottom = std::min(bottom, (box.bottom() + other.top()) / 2);
+            bottom = std::min(bottom, box.bottom() + (other.top() - box.bottom()) / 4);
         else if (other.bottom() < box.top())
-            top = std::max(top, (other.bottom() + box.top() + 1) / 2);
+            top = std::max(top, other.bottom() + (box.top() - other.bottom()) / 4 + 1);
         else if (box.right() < other.left())
             right = std::min(right, (box.right() + other.left()) / 2);
         else if (other.right() < box.left())
@@ -88,151 +88,76 @@ QRect GrownBox(const QList<QRect>& boxes, qsizetype index, int margin, const QRe
     return QRect(QPoint(left, top), QPoint(right, bottom)).intersected(page);
 }
 
-// What reading a band costs besides its lines, in the units of a line's cost (its width in
-// line heights: Tesseract scales each line to one height before it reads along it).
-constexpr double kBandOverhead = 2.0;
-// A cut must gain at least this share of the time, or the band stays whole.
-constexpr double kMinGain = 0.03;
-
-double LineCost(const QRect& box)
+/// The longest run of ink along a row of rows [top, bottom] between left and right.
+int LongestRun(const QImage& grey, int ground, int left, int right, int top, int bottom)
 {
-    return double(box.width()) / std::max(1, box.height());
-}
-
-/// When the last of the instances is done, each taking the next band as it gets free.
-double Makespan(const std::vector<double>& costs, int instances)
-{
-    std::vector<double> busy(size_t(std::max(1, instances)), 0.0);
-    for (const double cost : costs)
-        *std::min_element(busy.begin(), busy.end()) += cost;
-    return *std::max_element(busy.begin(), busy.end());
+    int longest = 0;
+    for (int y = top; y <= bottom; ++y) {
+        const uchar* line = grey.constScanLine(y);
+        int run = 0;
+        for (int x = left; x <= right; ++x) {
+            run = line[x] + 64 < ground ? run + 1 : 0;
+            longest = std::max(longest, run);
+        }
+    }
+    return longest;
 }
 
 } // namespace
 
-int WordGapNearMiddle(const QImage& grey, const QRect& line)
+void AlignCutsWithGaps(QList<SBand>& bands, const QList<STextLine>& lines, const QImage& grey)
 {
-    const QRect box = line.intersected(grey.rect());
-    if (box.width() < 4 || box.height() < 1 || grey.format() != QImage::Format_Grayscale8)
-        return -1;
+    if (grey.format() != QImage::Format_Grayscale8 || grey.isNull())
+        return;
     const int ground = grey.constScanLine(0)[0];
-    // Each column's highest and lowest ink; a column without ink is blank.
-    const int width = box.width();
-    std::vector<int> top(size_t(width), INT_MAX), bottom(size_t(width), INT_MIN);
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        const uchar* row = grey.constScanLine(y) + box.left();
-        for (int x = 0; x < width; ++x) {
-            if (row[x] + 64 < ground) {
-                top[size_t(x)] = std::min(top[size_t(x)], y);
-                bottom[size_t(x)] = std::max(bottom[size_t(x)], y);
-            }
-        }
-    }
-    int inkTop = INT_MAX, inkBottom = INT_MIN;
-    for (int x = 0; x < width; ++x) {
-        inkTop = std::min(inkTop, top[size_t(x)]);
-        inkBottom = std::max(inkBottom, bottom[size_t(x)]);
-    }
-    if (inkTop == INT_MAX)
-        return -1; // no ink at all
-    // A word gap is a third of the letters' height or more; the letters of a word stand
-    // closer, even in a monospace font.
-    const int minGap = std::max(3, (inkBottom - inkTop + 1) / 3);
-    const double middle = width / 2.0;
-    int best = -1;
-    for (int x = 0; x < width;) {
-        if (top[size_t(x)] != INT_MAX) {
-            ++x;
-            continue;
-        }
-        const int start = x;
-        while (x < width && top[size_t(x)] == INT_MAX)
-            ++x;
-        // Blank columns at the line's ends are its margins, not a gap.
-        if (start == 0 || x == width || x - start < minGap)
-            continue;
-        const int centre = (start + x) / 2;
-        if (centre < width / 4 || centre > width * 3 / 4)
-            continue;
-        if (best < 0 || std::abs(centre - middle) < std::abs(best - middle))
-            best = centre;
-    }
-    return best < 0 ? -1 : box.left() + best;
-}
-
-QList<SBand> BalanceBands(const QList<SBand>& bands, const QList<STextLine>& lines,
-                          const QImage& grey, int instances)
-{
-    struct SPiece
-    {
-        SBand band;
-        double dCost = 0;
-        int nCut = -1; // where a one-line band can be cut, -1 for never
-        QRect line;
-    };
-    QList<SPiece> pieces;
     qsizetype first = 0;
-    for (const SBand& band : bands) {
-        SPiece piece{band, kBandOverhead, -1, {}};
-        for (qsizetype i = first; i < first + band.nLines && i < lines.size(); ++i)
-            piece.dCost += LineCost(lines.at(i).box);
-        if (band.nLines == 1 && first < lines.size()) {
-            piece.line = lines.at(first).box;
-            piece.nCut = WordGapNearMiddle(grey, piece.line);
-        }
-        first += band.nLines;
-        pieces.append(piece);
-    }
-    const auto costs = [&pieces] {
-        std::vector<double> all;
-        for (const SPiece& piece : pieces)
-            all.push_back(piece.dCost);
-        return all;
-    };
-    const auto halves = [&grey](const SPiece& piece) {
-        SPiece left = piece, right = piece;
-        left.band.rect.setRight(piece.nCut - 1);
-        right.band.rect.setLeft(piece.nCut);
-        right.band.bContinuesLine = true;
-        right.band.bContinuesParagraph = true;
-        const QRect leftLine = piece.line.intersected(left.band.rect);
-        const QRect rightLine = piece.line.intersected(right.band.rect);
-        left.dCost = kBandOverhead + LineCost(leftLine);
-        right.dCost = kBandOverhead + LineCost(rightLine);
-        // Each half may be cut once more, so that a line or two keep four instances busy.
-        left.line = leftLine;
-        right.line = rightLine;
-        left.nCut = WordGapNearMiddle(grey, leftLine);
-        right.nCut = WordGapNearMiddle(grey, rightLine);
-        return std::pair{left, right};
-    };
-    // Cuts the piece whose cut shortens the reading most, until no cut gains.
-    for (;;) {
-        const double now = Makespan(costs(), instances);
-        qsizetype best = -1;
-        double bestSpan = now * (1.0 - kMinGain);
-        for (qsizetype i = 0; i < pieces.size(); ++i) {
-            if (pieces.at(i).nCut < 0)
+    for (qsizetype b = 0; b + 1 < bands.size(); ++b) {
+        SBand& upper = bands[b];
+        SBand& lower = bands[b + 1];
+        const qsizetype last = first + upper.nLines - 1; // the upper band's last line
+        first += upper.nLines;
+        if (last < 0 || first >= lines.size())
+            break;
+        const QRect above = lines.at(last).box, below = lines.at(first).box;
+        // Only where the lower band goes on right under the upper one.
+        const int left = std::max(upper.rect.left(), lower.rect.left());
+        const int right = std::min(upper.rect.right(), lower.rect.right());
+        if (left > right || lower.rect.top() != upper.rect.bottom() + 1 ||
+            above.center().y() >= below.center().y())
+            continue;
+        int bestTop = -1, bestRows = 0;
+        for (int y = above.center().y(); y <= below.center().y();) {
+            const auto blank = [&](int row) {
+                const uchar* line = grey.constScanLine(row);
+                for (int x = left; x <= right; ++x) {
+                    if (line[x] + 64 < ground)
+                        return false;
+                }
+                return true;
+            };
+            if (!blank(y)) {
+                ++y;
                 continue;
-            const auto [left, right] = halves(pieces.at(i));
-            std::vector<double> trial = costs();
-            trial[size_t(i)] = left.dCost;
-            trial.insert(trial.begin() + i + 1, right.dCost);
-            if (const double span = Makespan(trial, instances); span < bestSpan) {
-                best = i;
-                bestSpan = span;
+            }
+            const int top = y;
+            while (y <= below.center().y() && blank(y))
+                ++y;
+            // Ink under a gap inside the upper line's box stays with that line when it is a
+            // stroke along the line (an underscore), not a dot or an accent.
+            if (y <= above.bottom() && LongestRun(grey, ground, left, right, y, above.bottom()) >
+                                            std::max(2, above.height() / 3))
+                continue;
+            if (y - top > bestRows) {
+                bestTop = top;
+                bestRows = y - top;
             }
         }
-        if (best < 0)
-            break;
-        const auto [left, right] = halves(pieces.at(best));
-        pieces[best] = left;
-        pieces.insert(best + 1, right);
+        if (bestRows == 0)
+            continue;
+        const int cut = bestTop + bestRows / 2;
+        upper.rect.setBottom(cut - 1);
+        lower.rect.setTop(cut);
     }
-    QList<SBand> result;
-    for (const SPiece& piece : pieces)
-        result.append(piece.band);
-    return result;
 }
 
 QList<SBand> SplitIntoBands(const QList<STextLine>& lines, QRect page, int wantedBands,

@@ -24,9 +24,6 @@ struct SBand
     QRect rect;
     /// The band's first line goes on the paragraph that the band before it ended with.
     bool bContinuesParagraph = false;
-    /// The band is the rest of the line that the band before it began: its text goes on
-    /// the same line.
-    bool bContinuesLine = false;
     int nLines = 0;
     /// The layout block of the band's first line on the whole page.
     int nBlock = 0;
@@ -39,15 +36,9 @@ struct SBand
 QList<SBand> SplitIntoBands(const QList<STextLine>& lines, QRect page, int wantedBands,
                             int minLines = 4);
 
-/// Where a line of the prepared picture (dark on light, its corner ground) can be cut in
-/// two: the middle of the blank gap between words nearest the line's middle, in its middle
-/// half; -1 when there is none (one long word, a line of letters set close).
-int WordGapNearMiddle(const QImage& grey, const QRect& line);
-
-/// Bands for instances that each take the next band left: one-line bands are cut in two
-/// at a word gap while that lets the instances finish sooner, so that a few lines (five
-/// on two instances) do not leave one instance waiting for the other's last line.
-QList<SBand> BalanceBands(const QList<SBand>& bands, const QList<STextLine>& lines,
-                          const QImage& grey, int instances);
+/// Moves the edge between two bands one above the other to the middle of the widest run of
+/// blank rows between their lines, where there is one: the layout's line boxes can take the
+/// dots of an "Ö" for the line above, and a band cut at the boxes would leave them there.
+void AlignCutsWithGaps(QList<SBand>& bands, const QList<STextLine>& lines, const QImage& grey);
 
 } // namespace Ocr

@@ -197,41 +197,25 @@ struct CTesseractApi::SRead
     /// pageBlock: the layout block of the whole page that the band's lines belong to, so
     /// that bands of one block (a column of a menu) stay one block as on the whole page;
     /// -1 for a strip, whose blocks are all its own.
-    void Append(const SRead& band, bool continuesParagraph, QPoint offset,
-                bool continuesLine = false, int pageBlock = -1)
+    void Append(const SRead& band, bool continuesParagraph, QPoint offset, int pageBlock = -1)
     {
-        QString text = TidyText(band.strText);
+        const QString text = TidyText(band.strText);
         if (text.isEmpty())
             return;
-        // The rest of a line cut at a word gap: one line, whatever the piece's reading.
-        if (continuesLine)
-            text.replace(u'\n', u' ');
-        if (!strText.isEmpty()) {
-            strText += continuesLine       ? QStringLiteral(" ")
-                       : continuesParagraph ? QStringLiteral("\n")
-                                            : QStringLiteral("\n\n");
-        }
+        if (!strText.isEmpty())
+            strText += continuesParagraph ? QStringLiteral("\n") : QStringLiteral("\n\n");
         strText += text;
-        if (!lines.isEmpty() && !continuesLine)
+        if (!lines.isEmpty())
             lines.last().bEndsParagraph = !continuesParagraph;
         // A strip's block numbers go on from the last strip's, so that no two share a block.
         const int blocks = pageBlock >= 0 ? pageBlock * kBlocksPerBand
                            : lines.isEmpty() ? 0
                                              : lines.constLast().nBlock;
-        bool join = continuesLine && !lines.isEmpty();
         for (SReadLine line : band.lines) {
             line.box.translate(offset);
             line.nBlock += blocks;
             for (SReadWord& word : line.words)
                 word.box.translate(offset);
-            if (join) {
-                SReadLine& last = lines.last();
-                last.box |= line.box;
-                last.words += line.words;
-                last.bEndsParagraph = line.bEndsParagraph;
-                join = false;
-                continue;
-            }
             lines.append(line);
         }
     }
@@ -350,9 +334,8 @@ bool CTesseractApi::ReadInBands(const QImage& grey, int dpi, const std::function
     SetPicture(*m_pApi, grey, dpi);
     *analysed = true;
     const QList<STextLine> lines = FindLines(*m_pApi);
-    const QList<SBand> bands = BalanceBands(
-        SplitIntoBands(lines, grey.rect(), instances * kBandsPerInstance, 2), lines, grey,
-        instances);
+    QList<SBand> bands = SplitIntoBands(lines, grey.rect(), instances * kBandsPerInstance, 2);
+    AlignCutsWithGaps(bands, lines, grey);
     if (bands.size() < 2)
         return false; // the analysis stays on m_pApi for the caller's reading
 
@@ -363,8 +346,14 @@ bool CTesseractApi::ReadInBands(const QImage& grey, int dpi, const std::function
     const auto work = [&](tesseract::TessBaseAPI& api) {
         for (qsizetype i = next++; i < bands.size(); i = next++) {
             const QImage band = BandPicture(grey, bands.at(i).rect);
+            // A band of one line (or a piece of one) is read as the line the page's layout
+            // found: analysed anew on its own, a line with wide gaps can come apart into
+            // pieces read out of order.
+            api.SetPageSegMode(bands.at(i).nLines == 1 ? tesseract::PSM_SINGLE_LINE
+                                                       : tesseract::PSM_AUTO);
             SetPicture(api, band, dpi);
             results[i] = reads[i].From(api, cancelled);
+            api.SetPageSegMode(tesseract::PSM_AUTO);
             if (Failed(results[i]))
                 next = bands.size(); // the reading is lost anyway
         }
@@ -391,8 +380,7 @@ bool CTesseractApi::ReadInBands(const QImage& grey, int dpi, const std::function
         }
         const SBand& band = bands.at(i);
         const QPoint origin = band.rect.topLeft() - QPoint(kBandPadding, kBandPadding);
-        read->Append(reads.at(i), band.bContinuesParagraph, origin, band.bContinuesLine,
-                     band.nBlock);
+        read->Append(reads.at(i), band.bContinuesParagraph, origin, band.nBlock);
     }
     return true;
 }

@@ -164,6 +164,10 @@ int main(int argc, char** argv)
     const QCommandLineOption singleLook(
         QStringLiteral("single-look"),
         QStringLiteral("Keep the first reading, also when Tesseract is unsure of it."));
+    const QCommandLineOption bands(
+        QStringLiteral("bands"),
+        QStringLiteral("Read as a region selection does: the other instances loaded, pictures "
+                       "of several lines in bands on all of them."));
     const QCommandLineOption noInvert(QStringLiteral("no-invert"),
                                       QStringLiteral("Do not invert dark backgrounds."));
     const QCommandLineOption scale(QStringLiteral("scale"),
@@ -215,7 +219,7 @@ int main(int argc, char** argv)
                                                      "(run by the benchmark itself)."),
                                       QStringLiteral("dir"));
     renderSubpixel.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({singleLook, noRepair, noInvert, scale, fixedScale, padding, variable, noCli,
+    parser.addOptions({singleLook, bands, noRepair, noInvert, scale, fixedScale, padding, variable, noCli,
                        only, showErrors, keep, text, font, size, dark, languageSet,
                        compareLanguages, renderSubpixel});
     parser.addPositionalArgument(QStringLiteral("set"),
@@ -309,6 +313,8 @@ int main(int argc, char** argv)
             out << "Resident memory: " << rssAfter << " with " << languages << " loaded as well (+"
                 << KiB(rssAfter) - KiB(rssLast) << " kB)\n";
         rssLast = rssAfter;
+        if (parser.isSet(bands))
+            engine->WarmUp();
         engines[languages] = std::move(engine);
     }
     out << "Preparation: invert " << (preparation.bInvertDark ? "on" : "off") << ", scale "

@@ -137,8 +137,12 @@ int main(int argc, char** argv)
     const QCommandLineOption keepFrames(
         QStringLiteral("keep-frames"),
         QStringLiteral("Leave frames, check boxes and icons in the ink map."));
-    parser.addOptions({singleLook, noRepair, noCli, only, all, showErrors, keep, variable, noInvert,
-                       globalGround, keepFrames});
+    const QCommandLineOption bands(
+        QStringLiteral("bands"),
+        QStringLiteral("Read as a region selection does: the other instances loaded, pictures "
+                       "of several lines in bands on all of them."));
+    parser.addOptions({singleLook, bands, noRepair, noCli, only, all, showErrors, keep, variable,
+                       noInvert, globalGround, keepFrames});
     parser.process(app);
 
     Ocr::CImagePreparation::SOptions preparation;
@@ -161,6 +165,8 @@ int main(int argc, char** argv)
             return 1;
         }
     }
+    if (parser.isSet(bands))
+        engine.WarmUp();
 
     QTemporaryDir temporary;
     const QString folder = parser.isSet(keep) ? parser.value(keep) : temporary.path();

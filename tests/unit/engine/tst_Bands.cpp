@@ -94,25 +94,18 @@ QImage FewLines(int count)
                             Test::STextStyle::Light(QStringLiteral("DejaVu Sans"), 18));
 }
 
-/// One line of text on white, as prepared: dark on light with a margin of ground.
-QImage LinePicture(const QString& text, const QString& family)
+/// The rows of a grey picture that hold ink, as a rectangle of its whole width.
+QRect InkRows(const QImage& grey)
 {
-    int dpi = 0;
-    return Ocr::CImagePreparation().Prepare(
-        Test::RenderText(text, Test::STextStyle::Light(family, 16)), 96, &dpi);
-}
-
-/// The box of the ink of a prepared picture.
-QRect InkBox(const QImage& grey)
-{
-    QRect box;
+    int top = -1, bottom = -1;
     for (int y = 0; y < grey.height(); ++y) {
-        for (int x = 0; x < grey.width(); ++x) {
-            if (grey.constScanLine(y)[x] < 128)
-                box |= QRect(x, y, 1, 1);
+        const uchar* row = grey.constScanLine(y);
+        if (std::any_of(row, row + grey.width(), [](uchar v) { return v < 128; })) {
+            top = top < 0 ? y : top;
+            bottom = y;
         }
     }
-    return box;
+    return top < 0 ? QRect() : QRect(0, top, grey.width(), bottom - top + 1);
 }
 
 } // namespace
@@ -178,112 +171,119 @@ private slots:
         QCOMPARE(continues, (QList<bool>{false, true, false, true}));
     }
 
-    /// A line is cut only in a gap between words, near its middle; a line without one
-    /// stays whole.
-    void cutsLinesBetweenWords_data()
+    /// The cut between two lines moves into the blank rows between them where the layout's
+    /// box gave the dots of an "Ö" to the line above.
+    void cutsInTheGapBetweenLines()
     {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("family");
-        QTest::addColumn<bool>("cut");
-
-        QTest::newRow("words") << QStringLiteral("Drag a rectangle over a window")
-                               << QStringLiteral("DejaVu Sans") << true;
-        QTest::newRow("monospace words") << QStringLiteral("git commit --amend --no-edit")
-                                         << QStringLiteral("DejaVu Sans Mono") << true;
-        // Letters set apart in a monospace font are no word gap.
-        QTest::newRow("one long name") << QStringLiteral("ConfigurationManagerFactory")
-                                       << QStringLiteral("DejaVu Sans Mono") << false;
-        // The only gap lies near an end: cutting there would leave one half to do all.
-        QTest::newRow("gap near the end") << QStringLiteral("Internationalisation is")
-                                          << QStringLiteral("DejaVu Sans") << false;
-    }
-    void cutsLinesBetweenWords()
-    {
-        QFETCH(QString, text);
-        QFETCH(QString, family);
-        QFETCH(bool, cut);
-
-        const QImage line = LinePicture(text, family);
-        const QRect box = InkBox(line);
-        const int x = Ocr::WordGapNearMiddle(line, box);
-        QCOMPARE(x >= 0, cut);
-        if (!cut)
-            return;
-        QVERIFY(x > box.left() + box.width() / 4 && x < box.right() - box.width() / 4);
-        // No ink in the column of the cut, nor in the columns beside it.
-        for (int y = box.top(); y <= box.bottom(); ++y) {
-            for (int dx = -1; dx <= 1; ++dx)
-                QVERIFY2(line.constScanLine(y)[x + dx] >= 128, qPrintable(QString::number(y)));
+        const QString text = QStringLiteral("Ändern\nÖffnen");
+        // The lines set close, as a list's rows are: two pixels between their ink, magnified
+        // by the preparation as a list's small text is.
+        const Test::STextStyle style = Test::STextStyle::Light(QStringLiteral("DejaVu Sans"), 15);
+        QList<QImage> rows;
+        for (const QString& row : text.split(u'\n')) {
+            const QImage rendered = Test::RenderText(row, style).convertToFormat(QImage::Format_Grayscale8);
+            rows.append(rendered.copy(InkRows(rendered)));
         }
-    }
-
-    /// Few lines on several instances: the last lines are cut in two where that lets all
-    /// of them finish sooner; enough bands stay as they are.
-    void balancesFewLines_data()
-    {
-        QTest::addColumn<int>("lines");
-        QTest::addColumn<int>("instances");
-        QTest::addColumn<int>("pieces");
-
-        QTest::newRow("five lines, two instances") << 5 << 2 << 6;
-        QTest::newRow("three lines, two instances") << 3 << 2 << 4;
-        QTest::newRow("four lines, two instances") << 4 << 2 << 4;
-        QTest::newRow("five lines, four instances") << 5 << 4 << 8;
-        QTest::newRow("one line, two instances") << 1 << 2 << 2;
-    }
-    void balancesFewLines()
-    {
-        QFETCH(int, lines);
-        QFETCH(int, instances);
-        QFETCH(int, pieces);
-
-        // Lines as the layout finds them, one band each.
+        QImage list(std::max(rows.at(0).width(), rows.at(1).width()) + 20,
+                    rows.at(0).height() + rows.at(1).height() + 22, QImage::Format_Grayscale8);
+        list.fill(255);
+        {
+            QPainter painter(&list);
+            painter.drawImage(10, 10, rows.at(0));
+            painter.drawImage(10, 12 + rows.at(0).height(), rows.at(1));
+        }
         int dpi = 0;
-        const QImage page = Ocr::CImagePreparation().Prepare(FewLines(lines), 96, &dpi);
-        QList<STextLine> found;
-        QRect rows;
-        for (int y = 0; y < page.height(); ++y) {
-            const uchar* row = page.constScanLine(y);
-            const bool inked = std::any_of(row, row + page.width(), [](uchar v) { return v < 128; });
-            if (inked)
-                rows |= QRect(0, y, 1, 1);
-            if ((!inked || y == page.height() - 1) && rows.isValid()) {
-                const QRect ink = InkBox(page.copy(0, rows.top(), page.width(), rows.height()));
-                found.append({ink.translated(0, rows.top()), 1, 1});
-                rows = QRect();
+        const QImage page = Ocr::CImagePreparation().Prepare(list, 96, &dpi);
+        QVERIFY(dpi > 96);
+        // Each line's ink, as rows.
+        QList<QPair<int, int>> runs;
+        for (int y = 0, start = -1; y <= page.height(); ++y) {
+            const bool inked = y < page.height() &&
+                               std::any_of(page.constScanLine(y), page.constScanLine(y) + page.width(),
+                                           [](uchar v) { return v < 128; });
+            if (inked && start < 0)
+                start = y;
+            if (!inked && start >= 0) {
+                runs.append({start, y - 1});
+                start = -1;
             }
         }
-        QCOMPARE(found.size(), lines);
-        const QList<SBand> bands = Ocr::SplitIntoBands(found, page.rect(), lines, 1);
-        QCOMPARE(bands.size(), lines);
-
-        const QList<SBand> balanced = Ocr::BalanceBands(bands, found, page, instances);
-        QCOMPARE(balanced.size(), pieces);
-        // The pieces of a line follow each other, left to right, the later ones going on
-        // the same line, and together they cover the line's box.
-        for (qsizetype i = 1; i < balanced.size(); ++i) {
-            const SBand& before = balanced.at(i - 1);
-            const SBand& piece = balanced.at(i);
-            if (!piece.bContinuesLine)
-                continue;
-            QVERIFY(piece.bContinuesParagraph);
-            QCOMPARE(piece.rect.left(), before.rect.right() + 1);
-            QCOMPARE(piece.rect.top(), before.rect.top());
-        }
+        QVERIFY2(runs.size() >= 2, qPrintable(QString::number(runs.size())));
+        // The upper line's box as a layout may give it: down to the top of the lower line's
+        // letters, the dots of its "Ö" inside it.
+        const QPair<int, int> lastRun = runs.constLast();
+        const int lowerTop = lastRun.first;
+        const QRect upperBox(10, runs.constFirst().first, page.width() - 20,
+                             lowerTop - 1 - runs.constFirst().first);
+        const QRect lowerBox(10, lowerTop, page.width() - 20, lastRun.second - lowerTop + 1);
+        QList<STextLine> lines = {{upperBox, 1, 1}, {lowerBox, 1, 1}};
+        QList<SBand> bands = Ocr::SplitIntoBands(lines, page.rect(), 2, 1);
+        QCOMPARE(bands.size(), 2);
+        Ocr::AlignCutsWithGaps(bands, lines, page);
+        QCOMPARE(bands.at(1).rect.top(), bands.at(0).rect.bottom() + 1);
+        // No ink on the cut's row, and every run of ink wholly in one band.
+        const int cut = bands.at(1).rect.top();
+        for (const auto& [top, bottom] : runs)
+            QVERIFY2(bottom < cut || top >= cut, qPrintable(QStringLiteral("%1..%2 cut at %3")
+                                                                .arg(top).arg(bottom).arg(cut)));
+        // The dots go with the lower line.
+        const int runsBelow = int(std::count_if(runs.cbegin(), runs.cend(),
+                                                [cut](const auto& run) { return run.first >= cut; }));
+        QCOMPARE(runsBelow, 2);
     }
 
-    /// A few lines read on two instances, the last ones cut in two, give the text of one
+    /// A file list with its selected row, read in one-line bands: the underscore of a name
+    /// lies lower than its letters' tails, and stays with its line.
+    void bandsKeepUnderscores()
+    {
+        const QImage list(QFINDTESTDATA("data/selected-row-list.png"));
+        QVERIFY(!list.isNull());
+        const std::unique_ptr<Ocr::CTesseractApi> api =
+            Ocr::CTesseractApi::Load(QStringLiteral("eng"), {});
+        QVERIFY(api);
+        int dpi = 0;
+        const QImage page = Ocr::CImagePreparation().Prepare(list, 96, &dpi);
+        api->SetInstances(4);
+        api->LoadSpares();
+        QString text;
+        QCOMPARE(api->Recognize(page, dpi, &text), Ocr::S_OK);
+        QVERIFY2(api->LastBands() >= 4, qPrintable(QString::number(api->LastBands())));
+        QVERIFY2(text.contains(QStringLiteral("invoice_2026-12.pdf")), qPrintable(text));
+    }
+
+    /// A menu of German words, its rows close together: read in one-line bands, the
+    /// capitals keep their dots.
+    void bandsKeepTheDotsOfCapitals()
+    {
+        const std::unique_ptr<Ocr::CTesseractApi> api =
+            Ocr::CTesseractApi::Load(QStringLiteral("deu"), {});
+        QVERIFY(api);
+        int dpi = 0;
+        const QImage page = Ocr::CImagePreparation().Prepare(
+            Test::RenderText(QStringLiteral("Ändern\nÖffnen\nÜbernehmen\nÄhnliche Dateien suchen"),
+                             Test::STextStyle::Dark(QStringLiteral("DejaVu Sans"), 12)),
+            96, &dpi);
+        api->SetInstances(4);
+        api->LoadSpares();
+        QString text;
+        QCOMPARE(api->Recognize(page, dpi, &text), Ocr::S_OK);
+        QVERIFY2(api->LastBands() >= 4, qPrintable(QString::number(api->LastBands())));
+        QVERIFY2(text.contains(QStringLiteral("Öffnen")) && text.contains(QStringLiteral("Übernehmen")),
+                 qPrintable(text));
+    }
+
+    /// A few lines read in one-line bands on two and on four instances give the text of one
     /// instance reading them whole.
-    void piecesOfLinesReadLikeWholeLines_data()
+    void fewLinesReadLikeTheWhole_data()
     {
         QTest::addColumn<int>("lines");
         QTest::addColumn<int>("instances");
 
-        QTest::newRow("three lines, two instances") << 3 << 2;
+        QTest::newRow("two lines, two instances") << 2 << 2;
         QTest::newRow("five lines, two instances") << 5 << 2;
         QTest::newRow("five lines, four instances") << 5 << 4;
     }
-    void piecesOfLinesReadLikeWholeLines()
+    void fewLinesReadLikeTheWhole()
     {
         QFETCH(int, lines);
         QFETCH(int, instances);
@@ -302,11 +302,11 @@ private slots:
         api->SetParallel(true);
         api->SetInstances(instances);
         api->LoadSpares();
-        QString pieces;
+        QString banded;
         QList<Ocr::SWord> words;
-        QCOMPARE(api->Recognize(page, dpi, &pieces, &words), Ocr::S_OK);
-        QVERIFY2(api->LastBands() > lines, qPrintable(QString::number(api->LastBands())));
-        QCOMPARE(pieces, whole);
+        QCOMPARE(api->Recognize(page, dpi, &banded, &words), Ocr::S_OK);
+        QCOMPARE(api->LastBands(), lines);
+        QCOMPARE(banded, whole);
         QCOMPARE(words.size(), whole.split(QRegularExpression(QStringLiteral("\\s+"))).size());
     }
 
