@@ -32,6 +32,11 @@ public:
     /// The page prepared as one grey picture, without taking each pixel against its own
     /// ground; null when the source is gone or the page is prepared that way already.
     QImage PreparedPlain(int* dpi);
+    /// The page's lightest colours (bright = true) or its darkest as dark ink on white,
+    /// prepared: the white letters of a caption outlined or shadowed on a photograph, where
+    /// neither each pixel's ground nor the grey picture parts letters from picture. Null
+    /// when the source is gone or the page has no such colour that could be letters.
+    QImage PreparedExtremes(bool bright, int* dpi);
 
 private:
     std::mutex m_mutex;

@@ -66,11 +66,28 @@ HRESULT CPageImage::LookAgain(CTesseractApi& api, const QImage& prepared, int dp
         return S_OK;
     int plainDpi = 0;
     const QImage plain = m_pPage->PreparedPlain(&plainDpi);
-    if (plain.isNull() || plain == prepared)
-        return S_OK; // the ink map saw no flat grounds and left the picture grey already
-    if (cancelled())
-        return E_ABORT;
-    return tryReading(plain, plainDpi, false);
+    // The ink map may have seen no flat grounds and left the picture grey already.
+    if (!plain.isNull() && plain != prepared) {
+        if (cancelled())
+            return E_ABORT;
+        if (const HRESULT hr = tryReading(plain, plainDpi, false); Failed(hr))
+            return hr;
+    }
+    // Letters of one light (or dark) colour on a photograph, outlined or shadowed: neither
+    // picture parts them from the photograph, their colour alone does.
+    for (const bool bright : {true, false}) {
+        if (!WorthAnotherLook(*reading))
+            return S_OK;
+        int layerDpi = 0;
+        const QImage layer = m_pPage->PreparedExtremes(bright, &layerDpi);
+        if (layer.isNull())
+            continue;
+        if (cancelled())
+            return E_ABORT;
+        if (const HRESULT hr = tryReading(layer, layerDpi, false); Failed(hr))
+            return hr;
+    }
+    return S_OK;
 }
 
 HRESULT CPageImage::get_Layout(ILayout** layout)

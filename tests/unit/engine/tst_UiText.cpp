@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPainterPath>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
@@ -160,6 +161,75 @@ QStringList ExpectedLines(const SScene& scene)
     return lines;
 }
 
+/// A photograph's worth of busy ground: soft blobs of many colours over each other, some of
+/// them near white, as flowers, sky and faces give.
+QImage BusyGround(QSize size, quint32 seed)
+{
+    QImage picture(size, QImage::Format_RGB32);
+    picture.fill(QColor(90, 120, 60));
+    QRandomGenerator random(seed);
+    QPainter painter(&picture);
+    painter.setPen(Qt::NoPen);
+    for (int i = 0; i < 60; ++i) {
+        const QPointF centre(random.bounded(size.width()), random.bounded(size.height()));
+        const qreal radius = 20 + random.bounded(120);
+        QRadialGradient gradient(centre, radius);
+        const QColor colour = QColor::fromHsv(random.bounded(360), 80 + random.bounded(175),
+                                              60 + random.bounded(196));
+        gradient.setColorAt(0, colour);
+        QColor edge = colour;
+        edge.setAlpha(0);
+        gradient.setColorAt(1, edge);
+        painter.setBrush(gradient);
+        painter.drawEllipse(centre, radius, radius);
+    }
+    // The fine detail of leaves and petals, and the grain of a camera.
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (int i = 0; i < 400; ++i) {
+        painter.setPen(QPen(QColor::fromHsv(random.bounded(360), random.bounded(256),
+                                            random.bounded(256)),
+                            0.5 + random.bounded(2.0)));
+        const QPointF from(random.bounded(size.width()), random.bounded(size.height()));
+        painter.drawLine(from, from + QPointF(random.bounded(40) - 20, random.bounded(40) - 20));
+    }
+    painter.end();
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            const int grain = random.bounded(31) - 15;
+            row[x] = qRgb(std::clamp(qRed(row[x]) + grain, 0, 255),
+                          std::clamp(qGreen(row[x]) + grain, 0, 255),
+                          std::clamp(qBlue(row[x]) + grain, 0, 255));
+        }
+    }
+    return picture;
+}
+
+/// A caption over the ground, centred line by line as video players and slides set it: its
+/// letters filled with fill, and outlined or shadowed in black.
+QImage Caption(const QImage& ground, const QStringList& lines, const QColor& fill, bool outline)
+{
+    QImage picture = ground;
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(24);
+    const QFontMetrics metrics(font);
+    const int top = (picture.height() - int(lines.size()) * metrics.height()) / 2;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QPainterPath path;
+        const int x = (picture.width() - metrics.horizontalAdvance(lines.at(i))) / 2;
+        path.addText(x, top + int(i) * metrics.height() + metrics.ascent(), font, lines.at(i));
+        if (outline) {
+            painter.strokePath(path, QPen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+        } else {
+            painter.fillPath(path.translated(2, 2), QColor(0, 0, 0, 200));
+        }
+        painter.fillPath(path, fill);
+    }
+    return picture;
+}
+
 } // namespace
 
 Q_DECLARE_METATYPE(SScene)
@@ -276,6 +346,36 @@ private slots:
             want += Test::NormalizedText(line).size();
         QVERIFY2(Test::NormalizedText(reading).size() <= want + want / 10 + 4,
                  qPrintable(QStringLiteral("junk in: %1").arg(reading)));
+    }
+
+    void readsCaptionsOnPhotographs_data()
+    {
+        QTest::addColumn<QColor>("fill");
+        QTest::addColumn<bool>("outline");
+        QTest::addColumn<quint32>("seed");
+
+        QTest::newRow("white, outlined") << QColor(Qt::white) << true << 3u;
+        QTest::newRow("white, shadowed") << QColor(Qt::white) << false << 5u;
+        QTest::newRow("yellow, outlined") << QColor(255, 230, 40) << true << 7u;
+    }
+    /// Captions of one light colour, outlined or shadowed, over a photograph: each pixel's
+    /// ground is the photograph's, the grey picture mixes both; only the letters' own
+    /// colour parts them from it.
+    void readsCaptionsOnPhotographs()
+    {
+        QFETCH(QColor, fill);
+        QFETCH(bool, outline);
+        QFETCH(quint32, seed);
+
+        const QStringList lines = {QStringLiteral("Where did you put the keys?"),
+                                   QStringLiteral("On the shelf next to the door.")};
+        const QImage picture = Caption(BusyGround(QSize(640, 170), seed), lines, fill, outline);
+        const QString path = m_dir.filePath(QStringLiteral("caption.tif"));
+        QFile(path).open(QIODevice::WriteOnly);
+        SaveBitmapAsTiff(picture, path);
+        const QString reading = RecognizeFile(*m_pEngine, path);
+        QVERIFY2(Test::CharacterErrorRate(lines.join(u' '), reading) <= 0.05,
+                 qPrintable(QStringLiteral("read: %1").arg(reading)));
     }
 
     void readsBoldHeadingOnBanner_data()
