@@ -3,6 +3,7 @@
 #include "engine/Bands.h"
 #include "engine/Strips.h"
 #include "engine/TableRows.h"
+#include "engine/Underscores.h"
 
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
@@ -440,10 +441,12 @@ HRESULT CTesseractApi::Recognize(const QImage& grey, int dpi, QString* text, QLi
     }
     if (Failed(hr))
         return hr;
+    // Tesseract often reads an underscore between two words as a blank.
+    const bool underscores = JoinUnderscoredWords(read.lines, grey);
     // Tables are found on the whole page, so that a band's edge between a table's columns
     // does not matter; text without tables stays as Tesseract wrote it.
     const bool tables = ArrangeTableRows(&read.lines);
-    if (tables)
+    if (tables || underscores)
         read.strText = TextOfLines(read.lines);
     *text = TidyText(read.strText);
     if (words)

@@ -378,6 +378,59 @@ private slots:
                  qPrintable(QStringLiteral("read: %1").arg(reading)));
     }
 
+    void readsUnderscores_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("family");
+        QTest::addColumn<int>("pixelSize");
+        QTest::addColumn<bool>("underline");
+        QTest::addColumn<QString>("language");
+
+        // Tesseract reads many an underscore between letters as a blank.
+        QTest::newRow("code, monospace")
+            << QStringLiteral("SELECT name, created_at\nFROM user_accounts\nWHERE created_at > 0")
+            << QStringLiteral("DejaVu Sans Mono") << 15 << false << QStringLiteral("eng");
+        QTest::newRow("names, proportional")
+            << QStringLiteral("def load_settings(path):\n    return read_file(path)")
+            << QStringLiteral("DejaVu Sans") << 14 << false << QStringLiteral("eng");
+        // What looks like one but is not: an underlined link, and the dots of an "ü" under
+        // the gap between two words.
+        QTest::newRow("underlined link") << QStringLiteral("Open the release notes page")
+                                         << QStringLiteral("DejaVu Sans") << 14 << true
+                                         << QStringLiteral("eng");
+        QTest::newRow("dots of the line below")
+            << QStringLiteral("Prüfen Sie Ihre Angaben und wählen Sie dann Weiter,\n"
+                              "um die Bestellung über 149,90 Euro zu bestätigen.")
+            << QStringLiteral("Liberation Sans") << 12 << false << QStringLiteral("deu");
+    }
+    /// An underscore between two words comes out as one, and nothing else does.
+    void readsUnderscores()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, family);
+        QFETCH(int, pixelSize);
+        QFETCH(bool, underline);
+        QFETCH(QString, language);
+
+        Test::STextStyle style = Test::STextStyle::Light(family, pixelSize);
+        QImage picture = Test::RenderText(text, style);
+        if (underline) {
+            // The link's underline, as a browser draws it under the whole text.
+            QPainter painter(&picture);
+            const QRect ink = picture.rect().adjusted(8, 0, -8, 0);
+            painter.fillRect(QRect(ink.left(), picture.height() * 3 / 4, ink.width(), 1),
+                             style.clrText);
+        }
+        Ocr::CTesseractEngine engine(language);
+        const QString path = m_dir.filePath(QStringLiteral("underscores.tif"));
+        QFile(path).open(QIODevice::WriteOnly);
+        SaveBitmapAsTiff(picture, path);
+        const QString reading = RecognizeFile(engine, path);
+        QVERIFY2(Test::CharacterErrorRate(text, reading) <= 0.02,
+                 qPrintable(QStringLiteral("read: %1").arg(reading)));
+        QCOMPARE(reading.count(u'_'), text.count(u'_'));
+    }
+
     void readsBoldHeadingOnBanner_data()
     {
         QTest::addColumn<QString>("family");
