@@ -1,10 +1,8 @@
 #include "engine/Bands.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
-#include <vector>
 
 namespace Ocr {
 
@@ -61,8 +59,10 @@ struct SSplitter
     }
 };
 
-/// The band's box grown by margin on every side, but never past half the way to another
-/// band's lines, so no band takes in a piece of another's letters.
+/// The band's box grown by margin on every side, but never so far that it takes in a piece
+/// of another band's letters: half the way to a band beside it, and between two bands one
+/// above the other, three quarters of the gap to the lower one (a line's box leaves out
+/// the dots and accents above its capitals; the box of the line above holds its descenders).
 QRect GrownBox(const QList<QRect>& boxes, qsizetype index, int margin, const QRect& page)
 {
     const QRect box = boxes.at(index);
@@ -125,16 +125,16 @@ void AlignCutsWithGaps(QList<SBand>& bands, const QList<STextLine>& lines, const
         if (left > right || lower.rect.top() != upper.rect.bottom() + 1 ||
             above.center().y() >= below.center().y())
             continue;
+        const auto blank = [&](int row) {
+            const uchar* line = grey.constScanLine(row);
+            for (int x = left; x <= right; ++x) {
+                if (line[x] + 64 < ground)
+                    return false;
+            }
+            return true;
+        };
         int bestTop = -1, bestRows = 0;
         for (int y = above.center().y(); y <= below.center().y();) {
-            const auto blank = [&](int row) {
-                const uchar* line = grey.constScanLine(row);
-                for (int x = left; x <= right; ++x) {
-                    if (line[x] + 64 < ground)
-                        return false;
-                }
-                return true;
-            };
             if (!blank(y)) {
                 ++y;
                 continue;
