@@ -59,6 +59,16 @@ HRESULT CPageImage::LookAgain(CTesseractApi& api, const QImage& prepared, int dp
     if (reading->words.isEmpty()) {
         if (const HRESULT hr = tryReading(prepared, dpi, true); Failed(hr))
             return hr;
+    } else if (WorthAnotherLook(*reading)) {
+        // The layout analysis can also leave out a part it took for a picture or for noise:
+        // an editor's gutter of grey line numbers. Read as one block, the lines keep it.
+        SReading block;
+        const HRESULT hr =
+            api.Recognize(prepared, dpi, &block.strText, &block.words, cancelled, true);
+        if (Failed(hr))
+            return hr;
+        if (PreferFullerReading(*reading, block))
+            *reading = std::move(block);
     }
     // Each pixel against its own ground splits what JPEG blurred and what sits on a photograph
     // or a tinted link into pieces of ground; the plain grey picture may read surer.

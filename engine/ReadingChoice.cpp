@@ -1,6 +1,9 @@
 #include "engine/ReadingChoice.h"
 
+#include <QStringList>
+
 #include <algorithm>
+#include <vector>
 
 namespace Ocr {
 
@@ -40,6 +43,31 @@ int Marks(const SReading& reading)
     return marks;
 }
 
+// A fuller reading adds at least this share of characters, and is at most this much less sure.
+constexpr double kFullerShare = 0.05;
+constexpr double kFullerSlack = 3.0;
+// ... and keeps this share of the first one's words, or of its characters, in their order.
+constexpr double kFullerKept = 0.9;
+
+qsizetype LettersAndDigits(const SReading& reading)
+{
+    qsizetype count = 0;
+    for (const SWord& word : reading.words) {
+        const QStringView text = QStringView(reading.strText)
+                                     .mid(word.range.nStart, word.range.nEnd - word.range.nStart);
+        count += std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+    }
+    return count;
+}
+
+QStringList WordsOf(const SReading& reading)
+{
+    QStringList words;
+    for (const SWord& word : reading.words)
+        words.append(reading.strText.mid(word.range.nStart, word.range.nEnd - word.range.nStart));
+    return words;
+}
+
 } // namespace
 
 double ReadingConfidence(const SReading& reading)
@@ -65,6 +93,47 @@ bool PreferOtherReading(const SReading& first, const SReading& other)
     // is sure of the "|" it reads for them.
     return otherConfidence >= ReadingConfidence(first) + kClearlySurer &&
            Characters(other) >= kKeptShare * Characters(first) && Marks(other) <= Marks(first);
+}
+
+bool PreferFullerReading(const SReading& first, const SReading& other)
+{
+    const double characters = Characters(first);
+    if (characters == 0 || Characters(other) < characters * (1.0 + kFullerShare) ||
+        ReadingConfidence(other) < ReadingConfidence(first) - kFullerSlack)
+        return false;
+    // What it adds is mostly letters and digits (line numbers, a dim line), not the marks
+    // of frames; a brace that comes with them is code.
+    const double added = Characters(other) - characters;
+    if (double(LettersAndDigits(other) - LettersAndDigits(first)) < added / 2)
+        return false;
+    // Nearly all of the first reading, in the same order, among the other's words: the
+    // longest sequence of words both have in common, in order, holds nine in ten of the
+    // first one's words or of its characters (a stray short word such as the "won &" of a
+    // gutter read as a block of its own may go, or one long word read a little otherwise).
+    const QStringList mine = WordsOf(first), theirs = WordsOf(other);
+    struct SKept
+    {
+        qsizetype nWords = 0;
+        qsizetype nCharacters = 0;
+        bool operator<(const SKept& other) const { return nCharacters < other.nCharacters; }
+    };
+    std::vector<SKept> previous(size_t(theirs.size()) + 1), current(previous.size());
+    for (const QString& word : mine) {
+        for (qsizetype j = 0; j < theirs.size(); ++j) {
+            SKept& kept = current[size_t(j) + 1];
+            if (word == theirs.at(j)) {
+                kept = previous[size_t(j)];
+                ++kept.nWords;
+                kept.nCharacters += word.size();
+            } else {
+                kept = std::max(previous[size_t(j) + 1], current[size_t(j)]);
+            }
+        }
+        std::swap(previous, current);
+    }
+    const SKept& kept = previous.back();
+    return double(kept.nWords) >= kFullerKept * double(mine.size()) ||
+           double(kept.nCharacters) >= kFullerKept * characters;
 }
 
 } // namespace Ocr

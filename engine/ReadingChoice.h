@@ -28,4 +28,9 @@ bool WorthAnotherLook(const SReading& reading);
 /// what the first one read.
 bool PreferOtherReading(const SReading& first, const SReading& other);
 
+/// Whether the other reading of the same picture holds the first one's words, in their
+/// order, and more besides, and is about as sure of them: what the first reading's layout
+/// left out (an editor's line numbers) and nothing lost.
+bool PreferFullerReading(const SReading& first, const SReading& other);
+
 } // namespace Ocr

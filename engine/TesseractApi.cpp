@@ -62,6 +62,22 @@ void SetPicture(tesseract::TessBaseAPI& api, const QImage& grey, int dpi)
     api.SetSourceResolution(dpi);
 }
 
+/// Tesseract's own text leaves pictures and rules out.
+bool HoldsText(tesseract::PolyBlockType type)
+{
+    switch (type) {
+    case tesseract::PT_FLOWING_IMAGE:
+    case tesseract::PT_HEADING_IMAGE:
+    case tesseract::PT_PULLOUT_IMAGE:
+    case tesseract::PT_HORZ_LINE:
+    case tesseract::PT_VERT_LINE:
+    case tesseract::PT_NOISE:
+        return false;
+    default:
+        return true;
+    }
+}
+
 /// The lines the layout analysis finds in the picture set on api, in reading order; the
 /// analysis stays for the recognition that may follow.
 QList<STextLine> FindLines(tesseract::TessBaseAPI& api)
@@ -77,28 +93,14 @@ QList<STextLine> FindLines(tesseract::TessBaseAPI& api)
         if (it->IsAtBeginningOf(tesseract::RIL_PARA))
             ++paragraph;
         int left = 0, top = 0, right = 0, bottom = 0;
-        if (!PTIsTextType(it->BlockType()) ||
+        // Every block whose text the reading keeps: a gutter of line numbers can be taken
+        // for a table, and a table's lines are text too.
+        if (!HoldsText(it->BlockType()) ||
             !it->BoundingBox(tesseract::RIL_TEXTLINE, &left, &top, &right, &bottom))
             continue;
         lines.append({QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)), paragraph, block});
     } while (it->Next(tesseract::RIL_TEXTLINE));
     return lines;
-}
-
-/// Tesseract's own text leaves pictures and rules out.
-bool HoldsText(tesseract::PolyBlockType type)
-{
-    switch (type) {
-    case tesseract::PT_FLOWING_IMAGE:
-    case tesseract::PT_HEADING_IMAGE:
-    case tesseract::PT_PULLOUT_IMAGE:
-    case tesseract::PT_HORZ_LINE:
-    case tesseract::PT_VERT_LINE:
-    case tesseract::PT_NOISE:
-        return false;
-    default:
-        return true;
-    }
 }
 
 QRect BoxAt(const tesseract::PageIterator& it, tesseract::PageIteratorLevel level)

@@ -6,6 +6,9 @@
 #include "recognition/Adapter.h"
 
 #include <QFile>
+#include <QPainter>
+#include <QImage>
+#include <QFontMetrics>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -83,6 +86,65 @@ private slots:
         QCOMPARE(Ocr::PreferOtherReading(first, other), preferred);
     }
 
+    void preferFullerReading_data()
+    {
+        QTest::addColumn<Ocr::SReading>("first");
+        QTest::addColumn<Ocr::SReading>("other");
+        QTest::addColumn<bool>("preferred");
+
+        // An editor's lines without their gutter, and with it.
+        const Ocr::SReading code = Reading({{QStringLiteral("func"), 90},
+                                            {QStringLiteral("Close()"), 88},
+                                            {QStringLiteral("error"), 91},
+                                            {QStringLiteral("{"), 85},
+                                            {QStringLiteral("return"), 92},
+                                            {QStringLiteral("nil"), 86}});
+        const Ocr::SReading numbered = Reading({{QStringLiteral("57"), 89},
+                                                {QStringLiteral("func"), 90},
+                                                {QStringLiteral("Close()"), 88},
+                                                {QStringLiteral("error"), 91},
+                                                {QStringLiteral("{"), 85},
+                                                {QStringLiteral("58"), 90},
+                                                {QStringLiteral("return"), 92},
+                                                {QStringLiteral("nil"), 86},
+                                                {QStringLiteral("59"), 88},
+                                                {QStringLiteral("}"), 80}});
+        QTest::newRow("the gutter besides") << code << numbered << true;
+        QTest::newRow("the same words") << code << code << false;
+        QTest::newRow("more words, much less sure")
+            << code
+            << Reading({{QStringLiteral("57"), 60}, {QStringLiteral("func"), 70},
+                        {QStringLiteral("Close()"), 70}, {QStringLiteral("error"), 70},
+                        {QStringLiteral("{"), 70}, {QStringLiteral("58"), 60},
+                        {QStringLiteral("return"), 70}, {QStringLiteral("nil"), 70}})
+            << false;
+        // Two columns read across: the same words and a few more, but out of their order.
+        QTest::newRow("words out of order")
+            << code
+            << Reading({{QStringLiteral("return"), 92}, {QStringLiteral("nil"), 86},
+                        {QStringLiteral("57"), 89}, {QStringLiteral("error"), 91},
+                        {QStringLiteral("{"), 85}, {QStringLiteral("func"), 90},
+                        {QStringLiteral("Close()"), 88}, {QStringLiteral("58"), 90}})
+            << false;
+        // What is added is a frame's marks, not text.
+        QTest::newRow("marks besides")
+            << code
+            << Reading({{QStringLiteral("|"), 95}, {QStringLiteral("func"), 90},
+                        {QStringLiteral("Close()"), 88}, {QStringLiteral("error"), 91},
+                        {QStringLiteral("{"), 85}, {QStringLiteral("|"), 95},
+                        {QStringLiteral("return"), 92}, {QStringLiteral("nil"), 86},
+                        {QStringLiteral("||"), 95}})
+            << false;
+        QTest::newRow("nothing first") << Ocr::SReading{} << numbered << false;
+    }
+    void preferFullerReading()
+    {
+        QFETCH(Ocr::SReading, first);
+        QFETCH(Ocr::SReading, other);
+        QFETCH(bool, preferred);
+        QCOMPARE(Ocr::PreferFullerReading(first, other), preferred);
+    }
+
     /// Long words weigh more than marks: a sure paragraph with a doubtful comma is sure.
     void confidenceWeighsLength()
     {
@@ -94,6 +156,45 @@ private slots:
     }
 
     void initTestCase() { QVERIFY(m_dir.isValid()); }
+
+    /// An editor's code beside a gutter of grey line numbers: Tesseract's layout analysis
+    /// leaves the gutter out as a block it does not read; the look at the picture as one
+    /// block of lines keeps each number before its line.
+    void keepsTheGutter()
+    {
+        const QStringList code = {QStringLiteral("{"),
+                                  QStringLiteral("  \"name\": \"report-tool\","),
+                                  QStringLiteral("  \"version\": \"2.4.1\","),
+                                  QStringLiteral("  \"private\": true,"),
+                                  QStringLiteral("  \"timeout\": 300"),
+                                  QStringLiteral("}")};
+        QFont font(QStringLiteral("Liberation Mono"));
+        font.setPixelSize(12);
+        const QFontMetrics metrics(font);
+        const int lineHeight = metrics.height() + 3;
+        QImage picture(360, 12 + lineHeight * int(code.size()), QImage::Format_RGB32);
+        picture.fill(Qt::white);
+        {
+            QPainter painter(&picture);
+            painter.setFont(font);
+            for (qsizetype i = 0; i < code.size(); ++i) {
+                const int baseline = 6 + lineHeight * int(i) + metrics.ascent();
+                painter.setPen(QColor(0x99, 0x99, 0x99));
+                const QString number = QString::number(i + 1);
+                painter.drawText(28 - metrics.horizontalAdvance(number), baseline, number);
+                painter.setPen(QColor(0x20, 0x20, 0x20));
+                painter.drawText(44, baseline, code.at(i));
+            }
+        }
+        const QString path = m_dir.filePath(QStringLiteral("gutter.tif"));
+        QFile(path).open(QIODevice::WriteOnly);
+        SaveBitmapAsTiff(picture, path);
+        Ocr::CTesseractEngine engine(QStringLiteral("eng"));
+        const QStringList lines = RecognizeFile(engine, path).split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY2(lines.size() == code.size(), qPrintable(lines.join(u'|')));
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            QVERIFY2(lines.at(i).startsWith(QString::number(i + 1)), qPrintable(lines.join(u'|')));
+    }
 
     /// A framed list of file names drawn with subpixel (RGB) anti-aliasing by Qt in a
     /// fontconfig set to rgba=rgb, which Tesseract's layout analysis takes for a picture:
