@@ -28,10 +28,14 @@ constexpr qint64 kMinBandPixels = 10'000;
 // From this size on a picture loads the other instances by itself: reading it takes
 // seconds, loading a fraction of one, and the load runs while the lines are found.
 constexpr qint64 kSparePixels = 1'500'000;
-// Instances that read at once, one per core: more than four gain little on a screen's
-// text and cost ten megabytes each.
-constexpr int kMaxInstances = 4;
-// Bands per instance: more than one each, so that the two finish close together, and short
+// Instances that read at once, one per core: a few lines of a selection keep up to six
+// busy; each costs ten megabytes or more while it is loaded.
+constexpr int kMaxInstances = 6;
+// A page's bands are read on four instances at most: each instance's working memory grows
+// with the picture (the long lines of a 20000 x 300 strip take tens of megabytes each), and
+// past four a page gains little.
+constexpr int kMaxInstancesForPages = 4;
+// Bands per instance: more than one each, so that all finish close together, and short
 // enough that Tesseract's passes over a page's words stay cheap.
 constexpr int kBandsPerInstance = 4;
 // White margin around a band, as the prepared picture has around the page.
@@ -329,7 +333,8 @@ bool CTesseractApi::ReadInBands(const QImage& grey, int dpi, const std::function
     if (pixels >= kSparePixels)
         LoadSpares();
     // The futures stay in m_spares while m_mutex is held, so the instances outlive the reading.
-    const QList<std::shared_future<Spare>> spares = Spares();
+    const QList<std::shared_future<Spare>> spares =
+        Spares().mid(0, pixels >= kSparePixels ? kMaxInstancesForPages - 1 : -1);
     if (spares.isEmpty())
         return false;
     const int instances = int(spares.size()) + 1;
