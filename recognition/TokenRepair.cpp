@@ -692,10 +692,38 @@ void RepairLine(SLine& line, TokenRules rules, const WordCheck& isWord)
     }
 }
 
+/// The text with ")" lines turned into "}" lines where the braces and parentheses of the text
+/// show it: a line of code that holds only a closing mark (after its line number, if any) is
+/// a brace that closes a block far more often than a parenthesis, and Tesseract reads "}" as
+/// ")" there. Only as many as there
+/// are more "{" than "}" and more ")" than "(" in the whole text.
+QString WithClosingBraces(const QString& text)
+{
+    qsizetype braces = text.count(u'{') - text.count(u'}');
+    qsizetype parentheses = text.count(u')') - text.count(u'(');
+    if (braces <= 0 || parentheses <= 0)
+        return text;
+    // The line may start with its number from an editor's gutter.
+    static const QRegularExpression lone(
+        QStringLiteral("^[ \\t]*(?:[0-9]+[ \\t]+)?(\\))[ \\t]*[;,]?[ \\t]*$"),
+        QRegularExpression::MultilineOption);
+    QString result = text;
+    QRegularExpressionMatchIterator it = lone.globalMatch(text);
+    while (it.hasNext() && braces > 0 && parentheses > 0) {
+        const QRegularExpressionMatch match = it.next();
+        result[match.capturedStart(1)] = u'}';
+        --braces;
+        --parentheses;
+    }
+    return result;
+}
+
 } // namespace
 
-STokenRepair RepairTokens(const QString& text, TokenRules rules, const WordCheck& isWord)
+STokenRepair RepairTokens(const QString& source, TokenRules rules, const WordCheck& isWord)
 {
+    // One character for another: every character keeps its place.
+    const QString text = rules.testFlag(ETokenRule::Braces) ? WithClosingBraces(source) : source;
     STokenRepair result;
     result.map = QList<qsizetype>(text.size(), -1);
     result.text.reserve(text.size());

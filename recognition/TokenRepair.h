@@ -15,7 +15,8 @@ enum class ETokenRule
     AddressDots = 0x2, ///< a comma read for the dot of a host name
     Digits = 0x4,      ///< letters read for digits in numbers, versions and hex values
     Letters = 0x8,     ///< digits read for letters in words ("fi1e", "c0de")
-    All = 0xF,
+    Braces = 0x10,     ///< ")" read for a closing brace on a line of its own, in code
+    All = 0x1F,
 };
 Q_DECLARE_FLAGS(TokenRules, ETokenRule)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TokenRules)

@@ -108,6 +108,15 @@ void TestTokenRepair::repairs_data()
     AddRow("CTR1", "CTRL");
     AddRow("https://examp1e.org", "https://example.org");
 
+    // A closing brace on a line of its own read as ")", where the text has a "{" too many
+    // and a ")" too many.
+    AddRow("if (s.closed) {\n    return nil\n)\nreturn s.Close()",
+           "if (s.closed) {\n    return nil\n}\nreturn s.Close()");
+    AddRow("func f() {\n  if ok {\n    x()\n  )\n  y();\n)",
+           "func f() {\n  if ok {\n    x()\n  }\n  y();\n}");
+    AddRow("items = [1, 2];\nif (a) {\n  b();\n);", "items = [1, 2];\nif (a) {\n  b();\n};");
+    AddRow("60\tif s.closed {\n61\t  return nil\n62\t)", "60\tif s.closed {\n61\t  return nil\n62\t}");
+
     // Together, and lines kept as they were.
     AddRow("https: //examp1e,org/v2.l.3", "https://example.org/v2.1.3");
     AddRow("Open https: //example.org\r\nin 2O24\n", "Open https://example.org\r\nin 2024\n");
@@ -160,6 +169,10 @@ void TestTokenRepair::correctTextStays_data()
     row("key names", "Ctrl+Shift+S Alt+F4 F1 F10");
     row("other scripts", "Сборка: 3 ошибки, Wi-Fi и HTTPS");
     row("ellipsis", "Wait... 3.5 times");
+    // A lone ")" that closes a parenthesis, and one in a text without braces to close.
+    row("parenthesis on a line of its own", "call(a,\n     b\n)\nif x {\n}");
+    row("no brace open", "(see the list\n)\nitems");
+    row("braces closed", "f() {\n  g(\n)\n}");
 }
 
 void TestTokenRepair::correctTextStays()
@@ -186,6 +199,9 @@ void TestTokenRepair::rulesLeftOut_data()
         "anna@example.org v2.l.3");
     row("digits only", ETokenRule::Digits, mixed, "https: //examp1e,org/v2.1.3 and fi1e 2024");
     row("letters only", ETokenRule::Letters, mixed, "https: //example,org/v2.l.3 and file 2O24");
+    row("braces only", ETokenRule::Braces, "if ok {\n  x()\n)\nfi1e", "if ok {\n  x()\n}\nfi1e");
+    row("all but braces", TokenRules(ETokenRule::All) & ~TokenRules(ETokenRule::Braces),
+        "if ok {\n  x()\n)\nfi1e", "if ok {\n  x()\n)\nfile");
 }
 
 void TestTokenRepair::rulesLeftOut()
