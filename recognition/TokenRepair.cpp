@@ -650,6 +650,35 @@ void RepairLetters(QString& core, qsizetype from, const WordCheck& isWord)
     }
 }
 
+/// A key combination ("Ctrl+Shift+S"): Tesseract reads the "l" of "Ctrl" as "i" ("Ctri") and
+/// a menu's capital key as a small letter ("Ctrl+Shift+s"). The modifier is put right, and
+/// the key after a capitalized modifier is a capital; one character for another, as every
+/// repair here.
+void RepairKeyCombination(QString& core)
+{
+    const QStringList parts = core.split(u'+');
+    if (parts.size() < 2 || parts.constLast().size() != 1)
+        return;
+    static const QStringList kModifiers = {QStringLiteral("ctrl"), QStringLiteral("shift"),
+                                           QStringLiteral("alt"),  QStringLiteral("super"),
+                                           QStringLiteral("meta"), QStringLiteral("cmd")};
+    bool capitalized = false;
+    qsizetype at = 0;
+    for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+        const QString& part = parts.at(i);
+        const QString lower = part.toLower();
+        if (lower == QStringLiteral("ctri"))
+            core[at + 3] = part.at(2).isUpper() ? u'L' : u'l';
+        else if (!kModifiers.contains(lower))
+            return; // not a key combination
+        capitalized = capitalized || part.at(0).isUpper();
+        at += part.size() + 1;
+    }
+    const QChar key = core.at(at);
+    if (capitalized && key.isLower() && key.script() == QChar::Script_Latin)
+        core[at] = key.toUpper();
+}
+
 void RepairToken(QString& token, TokenRules rules, const WordCheck& isWord)
 {
     qsizetype start = 0, end = token.size();
@@ -668,6 +697,8 @@ void RepairToken(QString& token, TokenRules rules, const WordCheck& isWord)
     if (rules.testFlag(ETokenRule::Letters))
         // User names are chosen freely and often carry digits: "john1doe@" stays.
         RepairLetters(core, kind == EAddress::Mail ? core.indexOf(u'@') + 1 : 0, isWord);
+    if (rules.testFlag(ETokenRule::Letters) && kind == EAddress::None)
+        RepairKeyCombination(core);
     token.replace(start, core.size(), core);
 }
 

@@ -106,6 +106,10 @@ void TestTokenRepair::repairs_data()
     AddRow("d0n't", "don't");
     AddRow("Press Ctr1+Z", "Press Ctrl+Z");
     AddRow("CTR1", "CTRL");
+    AddRow("Open File   Ctri+O", "Open File   Ctrl+O");
+    AddRow("Save As Ctrl+Shift+s", "Save As Ctrl+Shift+S");
+    AddRow("Quit Ctri+q", "Quit Ctrl+Q");
+    AddRow("CTRI+ALT+T", "CTRL+ALT+T");
     AddRow("https://examp1e.org", "https://example.org");
 
     // A closing brace on a line of its own read as ")", where the text has a "{" too many
@@ -167,6 +171,7 @@ void TestTokenRepair::correctTextStays_data()
     row("addresses", "anna.berg@example.org https://example.com/a/b?id=7 mail.example.org");
     row("user names with digits", "john1doe@example.com user0x@example.org");
     row("key names", "Ctrl+Shift+S Alt+F4 F1 F10");
+    row("key combinations as written", "ctrl+s Ctrl+0 Ctrl+/ Alt+F4 a+b C+i 1+x");
     row("other scripts", "Сборка: 3 ошибки, Wi-Fi и HTTPS");
     row("ellipsis", "Wait... 3.5 times");
     // A lone ")" that closes a parenthesis, and one in a text without braces to close.
