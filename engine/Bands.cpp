@@ -1,5 +1,7 @@
 #include "engine/Bands.h"
 
+#include "engine/Ink.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
@@ -88,28 +90,13 @@ QRect GrownBox(const QList<QRect>& boxes, qsizetype index, int margin, const QRe
     return QRect(QPoint(left, top), QPoint(right, bottom)).intersected(page);
 }
 
-/// The longest run of ink along a row of rows [top, bottom] between left and right.
-int LongestRun(const QImage& grey, int ground, int left, int right, int top, int bottom)
-{
-    int longest = 0;
-    for (int y = top; y <= bottom; ++y) {
-        const uchar* line = grey.constScanLine(y);
-        int run = 0;
-        for (int x = left; x <= right; ++x) {
-            run = line[x] + 64 < ground ? run + 1 : 0;
-            longest = std::max(longest, run);
-        }
-    }
-    return longest;
-}
-
 } // namespace
 
 void AlignCutsWithGaps(QList<SBand>& bands, const QList<STextLine>& lines, const QImage& grey)
 {
     if (grey.format() != QImage::Format_Grayscale8 || grey.isNull())
         return;
-    const int ground = grey.constScanLine(0)[0];
+    const SInk ink(grey);
     qsizetype first = 0;
     for (qsizetype b = 0; b + 1 < bands.size(); ++b) {
         SBand& upper = bands[b];
@@ -125,14 +112,7 @@ void AlignCutsWithGaps(QList<SBand>& bands, const QList<STextLine>& lines, const
         if (left > right || lower.rect.top() != upper.rect.bottom() + 1 ||
             above.center().y() >= below.center().y())
             continue;
-        const auto blank = [&](int row) {
-            const uchar* line = grey.constScanLine(row);
-            for (int x = left; x <= right; ++x) {
-                if (line[x] + 64 < ground)
-                    return false;
-            }
-            return true;
-        };
+        const auto blank = [&](int row) { return ink.Blank(left, right, row, row); };
         int bestTop = -1, bestRows = 0;
         for (int y = above.center().y(); y <= below.center().y();) {
             if (!blank(y)) {
@@ -144,8 +124,10 @@ void AlignCutsWithGaps(QList<SBand>& bands, const QList<STextLine>& lines, const
                 ++y;
             // Ink under a gap inside the upper line's box stays with that line when it is a
             // stroke along the line (an underscore), not a dot or an accent.
-            if (y <= above.bottom() && LongestRun(grey, ground, left, right, y, above.bottom()) >
-                                            std::max(2, above.height() / 3))
+            int stroke = 0;
+            for (int row = y; row <= above.bottom(); ++row)
+                stroke = std::max(stroke, ink.Run(left, right, row));
+            if (stroke > std::max(2, above.height() / 3))
                 continue;
             if (y - top > bestRows) {
                 bestTop = top;

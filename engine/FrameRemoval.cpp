@@ -1,5 +1,7 @@
 #include "engine/FrameRemoval.h"
 
+#include "engine/Blobs.h"
+
 #include <QPoint>
 #include <QRect>
 
@@ -43,102 +45,6 @@ int Median(std::vector<int> values)
     return *middle;
 }
 
-struct SBlob
-{
-    int nLeft = INT_MAX, nTop = INT_MAX, nRight = -1, nBottom = -1;
-    int nPixels = 0;
-
-    int Width() const { return nRight - nLeft + 1; }
-    int Height() const { return nBottom - nTop + 1; }
-    QRect Box() const { return QRect(nLeft, nTop, Width(), Height()); }
-};
-
-/// The connected blobs of a mask (pixels touching at an edge or a corner): a label for each
-/// pixel and each blob's box.
-class CBlobs
-{
-public:
-    CBlobs(const std::vector<uchar>& mask, int width, int height);
-
-    /// The blob at a pixel inside the picture, -1 for none.
-    int At(int x, int y) const { return m_labels[size_t(y) * size_t(m_nWidth) + size_t(x)]; }
-    const std::vector<SBlob>& Blobs() const { return m_blobs; }
-    /// The blobs whose boxes lie inside box, other than the one given.
-    std::vector<int> Inside(const QRect& box, int except) const;
-
-private:
-    int m_nWidth;
-    std::vector<int> m_labels;
-    std::vector<SBlob> m_blobs;
-};
-
-CBlobs::CBlobs(const std::vector<uchar>& mask, int width, int height)
-    : m_nWidth(width), m_labels(mask.size(), -1)
-{
-    std::vector<int> parent;
-    auto root = [&parent](int i) {
-        while (parent[size_t(i)] != i)
-            i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
-        return i;
-    };
-    const int before[4][2] = {{-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const size_t i = size_t(y) * size_t(width) + size_t(x);
-            if (!mask[i])
-                continue;
-            int label = -1;
-            for (const auto& [dx, dy] : before) {
-                const int nx = x + dx, ny = y + dy;
-                if (nx < 0 || nx >= width || ny < 0 || At(nx, ny) < 0)
-                    continue;
-                const int other = root(At(nx, ny));
-                if (label >= 0 && label != other)
-                    parent[size_t(std::max(label, other))] = std::min(label, other);
-                label = label < 0 ? other : std::min(label, other);
-            }
-            if (label < 0) {
-                label = int(parent.size());
-                parent.push_back(label);
-            }
-            m_labels[i] = label;
-        }
-    }
-    std::vector<int> compact(parent.size(), -1);
-    for (size_t i = 0; i < m_labels.size(); ++i) {
-        if (m_labels[i] < 0)
-            continue;
-        int& id = compact[size_t(root(m_labels[i]))];
-        if (id < 0) {
-            id = int(m_blobs.size());
-            m_blobs.emplace_back();
-        }
-        m_labels[i] = id;
-        SBlob& blob = m_blobs[size_t(id)];
-        const int x = int(i % size_t(width)), y = int(i / size_t(width));
-        blob.nLeft = std::min(blob.nLeft, x);
-        blob.nRight = std::max(blob.nRight, x);
-        blob.nTop = std::min(blob.nTop, y);
-        blob.nBottom = std::max(blob.nBottom, y);
-        ++blob.nPixels;
-    }
-}
-
-std::vector<int> CBlobs::Inside(const QRect& box, int except) const
-{
-    std::vector<int> inside;
-    for (int y = box.top(); y <= box.bottom(); ++y) {
-        for (int x = box.left(); x <= box.right(); ++x) {
-            const int id = At(x, y);
-            if (id < 0 || id == except ||
-                std::find(inside.begin(), inside.end(), id) != inside.end())
-                continue;
-            if (box.contains(m_blobs[size_t(id)].Box()))
-                inside.push_back(id);
-        }
-    }
-    return inside;
-}
 
 /// Judges each blob of an ink map as a whole and turns the ones that are drawn, not
 /// written, into ground.

@@ -46,30 +46,24 @@ HRESULT CPageImage::OCR(std::int32_t language, bool /*autoRotate*/, bool /*strai
 HRESULT CPageImage::LookAgain(CTesseractApi& api, const QImage& prepared, int dpi,
                               const std::function<bool()>& cancelled, SReading* reading) const
 {
-    const auto tryReading = [&](const QImage& picture, int pictureDpi, bool singleBlock) {
+    const auto tryReading = [&](const QImage& picture, int pictureDpi, bool singleBlock,
+                                bool (*prefer)(const SReading&, const SReading&)) {
         SReading other;
         const HRESULT hr = api.Recognize(picture, pictureDpi, &other.strText, &other.words,
                                          cancelled, singleBlock);
-        if (Succeeded(hr) && PreferOtherReading(*reading, other))
+        if (Succeeded(hr) && prefer(*reading, other))
             *reading = std::move(other);
         return hr;
     };
-    // Nothing found: the layout analysis may have taken a framed list or a small dialog
-    // for a picture; read as one block of lines, it gives its text.
-    if (reading->words.isEmpty()) {
-        if (const HRESULT hr = tryReading(prepared, dpi, true); Failed(hr))
-            return hr;
-    } else if (WorthAnotherLook(*reading)) {
-        // The layout analysis can also leave out a part it took for a picture or for noise:
-        // an editor's gutter of grey line numbers. Read as one block, the lines keep it.
-        SReading block;
-        const HRESULT hr =
-            api.Recognize(prepared, dpi, &block.strText, &block.words, cancelled, true);
-        if (Failed(hr))
-            return hr;
-        if (PreferFullerReading(*reading, block))
-            *reading = std::move(block);
-    }
+    // Read as one block of lines. Nothing found: the layout analysis may have taken a framed
+    // list or a small dialog for a picture, and the block gives its text. Something found:
+    // the analysis can also leave out a part it took for a picture or for noise (an editor's
+    // gutter of grey line numbers), which the block keeps.
+    if (const HRESULT hr =
+            tryReading(prepared, dpi, true,
+                       reading->words.isEmpty() ? PreferOtherReading : PreferFullerReading);
+        Failed(hr))
+        return hr;
     // Each pixel against its own ground splits what JPEG blurred and what sits on a photograph
     // or a tinted link into pieces of ground; the plain grey picture may read surer.
     if (!WorthAnotherLook(*reading))
@@ -80,7 +74,7 @@ HRESULT CPageImage::LookAgain(CTesseractApi& api, const QImage& prepared, int dp
     if (!plain.isNull() && plain != prepared) {
         if (cancelled())
             return E_ABORT;
-        if (const HRESULT hr = tryReading(plain, plainDpi, false); Failed(hr))
+        if (const HRESULT hr = tryReading(plain, plainDpi, false, PreferOtherReading); Failed(hr))
             return hr;
     }
     // Letters of one light (or dark) colour on a photograph, outlined or shadowed: neither
@@ -94,7 +88,7 @@ HRESULT CPageImage::LookAgain(CTesseractApi& api, const QImage& prepared, int dp
             continue;
         if (cancelled())
             return E_ABORT;
-        if (const HRESULT hr = tryReading(layer, layerDpi, false); Failed(hr))
+        if (const HRESULT hr = tryReading(layer, layerDpi, false, PreferOtherReading); Failed(hr))
             return hr;
     }
     return S_OK;

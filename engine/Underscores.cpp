@@ -1,56 +1,13 @@
 #include "engine/Underscores.h"
 
+#include "engine/Ink.h"
+
 #include <algorithm>
 #include <climits>
 
 namespace Ocr {
 
 namespace {
-
-// Ink is this much darker than the picture's ground.
-constexpr int kInkContrast = 64;
-
-struct SInk
-{
-    const QImage& grey;
-    int nGround;
-
-    bool At(int x, int y) const
-    {
-        return x >= 0 && y >= 0 && x < grey.width() && y < grey.height() &&
-               grey.constScanLine(y)[x] + kInkContrast < nGround;
-    }
-    /// The longest run of ink on row y within [left, right].
-    int Run(int left, int right, int y) const
-    {
-        int longest = 0, run = 0;
-        for (int x = left; x <= right; ++x) {
-            run = At(x, y) ? run + 1 : 0;
-            longest = std::max(longest, run);
-        }
-        return longest;
-    }
-    /// The share of [left, right] that is ink on row y.
-    double Share(int left, int right, int y) const
-    {
-        if (right < left)
-            return 0.0;
-        int ink = 0;
-        for (int x = left; x <= right; ++x)
-            ink += At(x, y);
-        return double(ink) / double(right - left + 1);
-    }
-    bool Blank(int left, int right, int top, int bottom) const
-    {
-        for (int y = top; y <= bottom; ++y) {
-            for (int x = left; x <= right; ++x) {
-                if (At(x, y))
-                    return false;
-            }
-        }
-        return true;
-    }
-};
 
 /// Whether the gap between two words of a line holds an underscore. The words' boxes may
 /// take the underscore in, so the gap is where the letters' bodies leave off, found from
@@ -142,7 +99,7 @@ bool JoinUnderscoredWords(QList<SReadLine>& lines, const QImage& grey)
 {
     if (grey.isNull() || grey.format() != QImage::Format_Grayscale8)
         return false;
-    const SInk ink{grey, grey.constScanLine(0)[0]};
+    const SInk ink(grey);
     bool joined = false;
     for (SReadLine& line : lines) {
         for (qsizetype w = 0; w + 1 < line.words.size();) {

@@ -6,6 +6,7 @@
 #include "recognition/Adapter.h"
 #include "recognition/Exceptions.h"
 
+#include <QCommandLineOption>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QString>
@@ -26,6 +27,16 @@ inline void PrepareProcess(char** argv)
     }
     if (!std::getenv("QT_QPA_PLATFORM"))
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+/// --bands: read as a region selection does, with the engine's other instances loaded
+/// (CTesseractEngine::WarmUp), so that pictures of several lines are read in bands.
+inline QCommandLineOption BandsOption()
+{
+    return QCommandLineOption(
+        QStringLiteral("bands"),
+        QStringLiteral("Read as a region selection does: the other instances loaded, pictures "
+                       "of several lines in bands on all of them."));
 }
 
 /// Processor time of this thread: unlike the clock, it hardly moves when other programs

@@ -164,10 +164,7 @@ int main(int argc, char** argv)
     const QCommandLineOption singleLook(
         QStringLiteral("single-look"),
         QStringLiteral("Keep the first reading, also when Tesseract is unsure of it."));
-    const QCommandLineOption bands(
-        QStringLiteral("bands"),
-        QStringLiteral("Read as a region selection does: the other instances loaded, pictures "
-                       "of several lines in bands on all of them."));
+    const QCommandLineOption bands = Bench::BandsOption();
     const QCommandLineOption noInvert(QStringLiteral("no-invert"),
                                       QStringLiteral("Do not invert dark backgrounds."));
     const QCommandLineOption scale(QStringLiteral("scale"),

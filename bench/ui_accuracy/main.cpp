@@ -137,10 +137,7 @@ int main(int argc, char** argv)
     const QCommandLineOption keepFrames(
         QStringLiteral("keep-frames"),
         QStringLiteral("Leave frames, check boxes and icons in the ink map."));
-    const QCommandLineOption bands(
-        QStringLiteral("bands"),
-        QStringLiteral("Read as a region selection does: the other instances loaded, pictures "
-                       "of several lines in bands on all of them."));
+    const QCommandLineOption bands = Bench::BandsOption();
     parser.addOptions({singleLook, bands, noRepair, noCli, only, all, showErrors, keep, variable,
                        noInvert, globalGround, keepFrames});
     parser.process(app);
