@@ -46,8 +46,22 @@
 //  L2 "Ctr1" -> "Ctrl": the key name, where the 1 closes the word and L1 cannot decide.
 //  L3 only with a dictionary: a 0 or 1 opening or closing a word is the letter when that
 //     makes a known word and the word as read is not one ("al1" -> "all"; "sha1" stays).
+//  L4 "Ctri+Z", "Ctrl1+Z" -> "Ctrl+Z", "Ctrl+Shift+s" -> "Ctrl+Shift+S": the modifiers of a
+//     key combination, and the capital key after a capitalized one. "Ctrl1" loses its
+//     doubled stroke, the one character other than a blank that a repair takes out.
+//
+// Scripts, Latin and Cyrillic letters that look alike, where a language set holds both:
+//  S1 "НТТР$" -> "НТТРS": a "$" closing a word of three or more capitals is an S; "$PATH",
+//     "A$" and "US$" (two capitals) stay.
+//  S2 "Сtri", "НТТРS", "пpивет": a word never mixes the two scripts. When every letter of
+//     one script in it has a lookalike in the other and the other has a letter of its own
+//     (or, with none of their own on either side, more letters), the lookalikes take the
+//     other script. "СССР" and "TCP" stay: one script each.
 
 namespace {
+
+/// Marks a character that a repair takes out, until its line drops it.
+constexpr QChar kDropped = u'\uFFFF';
 
 /// One line being repaired, with the index in the original text of each character.
 struct SLine
@@ -650,10 +664,11 @@ void RepairLetters(QString& core, qsizetype from, const WordCheck& isWord)
     }
 }
 
-/// A key combination ("Ctrl+Shift+S"): Tesseract reads the "l" of "Ctrl" as "i" ("Ctri") and
-/// a menu's capital key as a small letter ("Ctrl+Shift+s"). The modifier is put right, and
-/// the key after a capitalized modifier is a capital; one character for another, as every
-/// repair here.
+/// A key combination ("Ctrl+Shift+S"): Tesseract reads the "l" of "Ctrl" as "i" ("Ctri"),
+/// doubles it in a monospace font ("Ctrl1", "Ctrll") and reads a menu's capital key as a
+/// small letter ("Ctrl+Shift+s"). The modifier is put right, and the key after a
+/// capitalized modifier is a capital. The doubled stroke is the one repair besides blanks
+/// that takes a character out: no key is named "Ctrl1".
 void RepairKeyCombination(QString& core)
 {
     const QStringList parts = core.split(u'+');
@@ -669,6 +684,9 @@ void RepairKeyCombination(QString& core)
         const QString lower = part.toLower();
         if (lower == QStringLiteral("ctri"))
             core[at + 3] = part.at(2).isUpper() ? u'L' : u'l';
+        else if (lower.size() == 5 && lower.startsWith(QStringLiteral("ctrl")) &&
+                 QStringLiteral("1li|").contains(lower.at(4)))
+            core[at + 4] = kDropped;
         else if (!kModifiers.contains(lower))
             return; // not a key combination
         capitalized = capitalized || part.at(0).isUpper();
@@ -677,6 +695,81 @@ void RepairKeyCombination(QString& core)
     const QChar key = core.at(at);
     if (capitalized && key.isLower() && key.script() == QChar::Script_Latin)
         core[at] = key.toUpper();
+}
+
+/// Latin and Cyrillic letters drawn alike in screen fonts, in pairs.
+const QList<std::pair<QChar, QChar>>& LookalikeLetters()
+{
+    static const QList<std::pair<QChar, QChar>> pairs = {
+        {u'A', u'\u0410'}, {u'B', u'\u0412'}, {u'E', u'\u0415'}, {u'K', u'\u041A'},
+        {u'M', u'\u041C'}, {u'H', u'\u041D'}, {u'O', u'\u041E'}, {u'P', u'\u0420'},
+        {u'C', u'\u0421'}, {u'T', u'\u0422'}, {u'X', u'\u0425'}, {u'a', u'\u0430'},
+        {u'e', u'\u0435'}, {u'o', u'\u043E'}, {u'p', u'\u0440'}, {u'c', u'\u0441'},
+        {u'y', u'\u0443'}, {u'x', u'\u0445'}};
+    return pairs;
+}
+
+/// The lookalike of c in the other script, or a null character.
+QChar Lookalike(QChar c)
+{
+    for (const auto& [latin, cyrillic] : LookalikeLetters()) {
+        if (c == latin)
+            return cyrillic;
+        if (c == cyrillic)
+            return latin;
+    }
+    return {};
+}
+
+/// S1: a "$" read for the S that closes a word of capitals ("HTTP$", "НТТР$").
+void RepairDollarS(QString& core)
+{
+    if (core.size() < 4 || core.back() != u'$')
+        return;
+    for (qsizetype i = 0; i + 1 < core.size(); ++i)
+        if (!core.at(i).isUpper())
+            return;
+    core.back() = u'S';
+}
+
+/// S2: each run of letters in one script, the lookalikes of the smaller side given over.
+void RepairMixedScripts(QString& core)
+{
+    for (qsizetype i = 0; i < core.size();) {
+        if (!core.at(i).isLetter()) {
+            ++i;
+            continue;
+        }
+        qsizetype end = i;
+        // Letters of each script, and those of them with no lookalike.
+        int latin = 0, cyrillic = 0, ownLatin = 0, ownCyrillic = 0;
+        while (end < core.size() && core.at(end).isLetter()) {
+            const QChar c = core.at(end);
+            const bool alike = !Lookalike(c).isNull();
+            if (c.script() == QChar::Script_Latin) {
+                ++latin;
+                ownLatin += alike ? 0 : 1;
+            } else if (c.script() == QChar::Script_Cyrillic) {
+                ++cyrillic;
+                ownCyrillic += alike ? 0 : 1;
+            }
+            ++end;
+        }
+        QChar::Script to = QChar::Script_Unknown;
+        if (latin > 0 && cyrillic > 0) {
+            if (ownCyrillic == 0 && ownLatin > 0)
+                to = QChar::Script_Latin;
+            else if (ownLatin == 0 && ownCyrillic > 0)
+                to = QChar::Script_Cyrillic;
+            else if (ownLatin == 0 && ownCyrillic == 0 && latin != cyrillic)
+                to = latin > cyrillic ? QChar::Script_Latin : QChar::Script_Cyrillic;
+        }
+        if (to != QChar::Script_Unknown)
+            for (qsizetype k = i; k < end; ++k)
+                if (core.at(k).script() != to && !Lookalike(core.at(k)).isNull())
+                    core[k] = Lookalike(core.at(k));
+        i = end;
+    }
 }
 
 void RepairToken(QString& token, TokenRules rules, const WordCheck& isWord)
@@ -689,6 +782,10 @@ void RepairToken(QString& token, TokenRules rules, const WordCheck& isWord)
     if (start == end)
         return;
     QString core = token.mid(start, end - start);
+    if (rules.testFlag(ETokenRule::Scripts)) {
+        RepairDollarS(core);
+        RepairMixedScripts(core);
+    }
     const EAddress kind = AddressKind(core);
     if (rules.testFlag(ETokenRule::AddressDots))
         RepairAddressDots(core, kind);
@@ -706,7 +803,8 @@ void RepairLine(SLine& line, TokenRules rules, const WordCheck& isWord)
 {
     if (rules.testFlag(ETokenRule::JoinBlanks))
         JoinBlanks(line);
-    if (!(rules & (ETokenRule::AddressDots | ETokenRule::Digits | ETokenRule::Letters)))
+    if (!(rules & (ETokenRule::AddressDots | ETokenRule::Digits | ETokenRule::Letters |
+                   ETokenRule::Scripts)))
         return;
     for (qsizetype i = 0; i < line.text.size();) {
         if (line.text.at(i).isSpace()) {
@@ -719,6 +817,14 @@ void RepairLine(SLine& line, TokenRules rules, const WordCheck& isWord)
         QString token = line.text.mid(i, end - i);
         RepairToken(token, rules, isWord);
         line.text.replace(i, token.size(), token);
+        // A character a repair took out is marked in its place; it goes with its source.
+        for (qsizetype k = end - 1; k >= i; --k) {
+            if (line.text.at(k) == kDropped) {
+                line.text.remove(k, 1);
+                line.sources.remove(k);
+                --end;
+            }
+        }
         i = end;
     }
 }

@@ -121,6 +121,17 @@ void TestTokenRepair::repairs_data()
     AddRow("items = [1, 2];\nif (a) {\n  b();\n);", "items = [1, 2];\nif (a) {\n  b();\n};");
     AddRow("60\tif s.closed {\n61\t  return nil\n62\t)", "60\tif s.closed {\n61\t  return nil\n62\t}");
 
+    AddRow("Restore (Ctrl1+Z) now", "Restore (Ctrl+Z) now");
+    AddRow("ctrll+shift+s", "ctrl+shift+s");
+    AddRow("Ctrl|+Alt+T", "Ctrl+Alt+T");
+
+    // Latin and Cyrillic lookalikes in one word, as a rus+eng reading gives them.
+    AddRow("по \u041D\u0422\u0422\u0420$.", "по HTTPS.");
+    AddRow("нажмите \u0421tri+Z", "нажмите Ctrl+Z");
+    AddRow("(\u0421trl+Shift+s)", "(Ctrl+Shift+S)");
+    AddRow("п\u0070ивет, ми\u0070", "привет, мир");
+    AddRow("HTTP$ and \u0412IOS", "HTTPS and BIOS");
+
     // Together, and lines kept as they were.
     AddRow("https: //examp1e,org/v2.l.3", "https://example.org/v2.1.3");
     AddRow("Open https: //example.org\r\nin 2O24\n", "Open https://example.org\r\nin 2024\n");
@@ -173,6 +184,9 @@ void TestTokenRepair::correctTextStays_data()
     row("key names", "Ctrl+Shift+S Alt+F4 F1 F10");
     row("key combinations as written", "ctrl+s Ctrl+0 Ctrl+/ Alt+F4 a+b C+i 1+x");
     row("other scripts", "Сборка: 3 ошибки, Wi-Fi и HTTPS");
+    row("one script each, lookalikes only", "СССР TCP ТОР COM сом");
+    row("Latin and Cyrillic apart in a token", "PDF-файл USB-порт e-mail-адрес");
+    row("dollars", "$PATH A$ US$ 100$ $HOME/bin");
     row("ellipsis", "Wait... 3.5 times");
     // A lone ")" that closes a parenthesis, and one in a text without braces to close.
     row("parenthesis on a line of its own", "call(a,\n     b\n)\nif x {\n}");
@@ -205,6 +219,9 @@ void TestTokenRepair::rulesLeftOut_data()
     row("digits only", ETokenRule::Digits, mixed, "https: //examp1e,org/v2.1.3 and fi1e 2024");
     row("letters only", ETokenRule::Letters, mixed, "https: //example,org/v2.l.3 and file 2O24");
     row("braces only", ETokenRule::Braces, "if ok {\n  x()\n)\nfi1e", "if ok {\n  x()\n}\nfi1e");
+    row("scripts only", ETokenRule::Scripts, "\u0421tri+Z НТТР$ fi1e", "Ctri+Z HTTPS fi1e");
+    row("all but scripts", TokenRules(ETokenRule::All) & ~TokenRules(ETokenRule::Scripts),
+        "\u0421tri+Z НТТР$", "\u0421tri+Z НТТР$");
     row("all but braces", TokenRules(ETokenRule::All) & ~TokenRules(ETokenRule::Braces),
         "if ok {\n  x()\n)\nfi1e", "if ok {\n  x()\n)\nfile");
 }
@@ -265,6 +282,11 @@ void TestTokenRepair::marksFollowTheirCharacters()
     QCOMPARE(repair.map.at(6), 5);   // "@"
     QCOMPARE(repair.map.at(20), 18); // "\n"
     QCOMPARE(repair.text.at(repair.map.at(22)), u'0');
+
+    // The doubled stroke of a modifier goes like a blank, and what follows moves up.
+    const STokenRepair key = RepairTokens(QStringLiteral("Ctrl1+Z ok"));
+    QCOMPARE(key.text, QStringLiteral("Ctrl+Z ok"));
+    QCOMPARE(key.map, (QList<qsizetype>{0, 1, 2, 3, -1, 4, 5, 6, 7, 8}));
 }
 
 void TestTokenRepair::referenceTextsStay()
