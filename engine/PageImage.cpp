@@ -29,12 +29,15 @@ HRESULT CPageImage::OCR(std::int32_t language, bool /*autoRotate*/, bool /*strai
     if (cancelled())
         return E_ABORT; // cancelled while the models loaded or the picture was prepared
     SReading reading;
-    hr = api->Recognize(prepared, dpi, &reading.strText, &reading.words, cancelled);
+    bool leftOut = false;
+    hr = api->Recognize(prepared, dpi, &reading.strText, &reading.words, cancelled, false,
+                        &leftOut);
     if (Failed(hr))
         return hr;
-    if (m_pPage->Options().bLookAgain && WorthAnotherLook(reading) &&
+    // A sure reading that left letters out is only read again as one block (see LookAgain).
+    if (m_pPage->Options().bLookAgain && (WorthAnotherLook(reading) || leftOut) &&
         qint64(prepared.width()) * prepared.height() <= CPage::kMaxLookAgainPixels) {
-        hr = LookAgain(*api, prepared, dpi, cancelled, &reading);
+        hr = LookAgain(*api, prepared, dpi, cancelled, leftOut, &reading);
         if (Failed(hr))
             return hr;
     }
@@ -44,26 +47,33 @@ HRESULT CPageImage::OCR(std::int32_t language, bool /*autoRotate*/, bool /*strai
 }
 
 HRESULT CPageImage::LookAgain(CTesseractApi& api, const QImage& prepared, int dpi,
-                              const std::function<bool()>& cancelled, SReading* reading) const
+                              const std::function<bool()>& cancelled, bool leftOut,
+                              SReading* reading) const
 {
-    const auto tryReading = [&](const QImage& picture, int pictureDpi, bool singleBlock,
-                                bool (*prefer)(const SReading&, const SReading&)) {
+    const auto tryReading = [&](const QImage& picture, int pictureDpi) {
         SReading other;
-        const HRESULT hr = api.Recognize(picture, pictureDpi, &other.strText, &other.words,
-                                         cancelled, singleBlock);
-        if (Succeeded(hr) && prefer(*reading, other))
+        const HRESULT hr =
+            api.Recognize(picture, pictureDpi, &other.strText, &other.words, cancelled);
+        if (Succeeded(hr) && PreferOtherReading(*reading, other))
             *reading = std::move(other);
         return hr;
     };
     // Read as one block of lines. Nothing found: the layout analysis may have taken a framed
     // list or a small dialog for a picture, and the block gives its text. Something found:
     // the analysis can also leave out a part it took for a picture or for noise (an editor's
-    // gutter of grey line numbers), which the block keeps.
-    if (const HRESULT hr =
-            tryReading(prepared, dpi, true,
-                       reading->words.isEmpty() ? PreferOtherReading : PreferFullerReading);
-        Failed(hr))
-        return hr;
+    // gutter of grey line numbers, a word far from the rest of its line), which the block
+    // keeps.
+    {
+        SReading other;
+        bool otherLeftOut = true;
+        const HRESULT hr = api.Recognize(prepared, dpi, &other.strText, &other.words, cancelled,
+                                         true, &otherLeftOut);
+        if (Failed(hr))
+            return hr;
+        if (reading->words.isEmpty() ? PreferOtherReading(*reading, other)
+                                     : PreferFullerReading(*reading, other, leftOut && !otherLeftOut))
+            *reading = std::move(other);
+    }
     // Each pixel against its own ground splits what JPEG blurred and what sits on a photograph
     // or a tinted link into pieces of ground; the plain grey picture may read surer.
     if (!WorthAnotherLook(*reading))
@@ -74,7 +84,7 @@ HRESULT CPageImage::LookAgain(CTesseractApi& api, const QImage& prepared, int dp
     if (!plain.isNull() && plain != prepared) {
         if (cancelled())
             return E_ABORT;
-        if (const HRESULT hr = tryReading(plain, plainDpi, false, PreferOtherReading); Failed(hr))
+        if (const HRESULT hr = tryReading(plain, plainDpi); Failed(hr))
             return hr;
     }
     // Letters of one light (or dark) colour on a photograph, outlined or shadowed: neither
@@ -88,7 +98,7 @@ HRESULT CPageImage::LookAgain(CTesseractApi& api, const QImage& prepared, int dp
             continue;
         if (cancelled())
             return E_ABORT;
-        if (const HRESULT hr = tryReading(layer, layerDpi, false, PreferOtherReading); Failed(hr))
+        if (const HRESULT hr = tryReading(layer, layerDpi); Failed(hr))
             return hr;
     }
     return S_OK;

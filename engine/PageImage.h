@@ -25,9 +25,11 @@ public:
     HRESULT get_Layout(ILayout** layout) override;
 
 private:
-    /// Reads a doubtful reading's picture again another way and keeps the surer reading.
+    /// Reads a doubtful reading's picture again another way and keeps the surer reading;
+    /// a sure one that left letters out (leftOut) only as one block, kept when it is fuller.
     HRESULT LookAgain(CTesseractApi& api, const QImage& prepared, int dpi,
-                      const std::function<bool()>& cancelled, SReading* reading) const;
+                      const std::function<bool()>& cancelled, bool leftOut,
+                      SReading* reading) const;
 
     std::shared_ptr<CLanguageModels> m_pModels;
     std::shared_ptr<CPage> m_pPage;

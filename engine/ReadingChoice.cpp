@@ -46,6 +46,11 @@ int Marks(const SReading& reading)
 // A fuller reading adds at least this share of characters, and is at most this much less sure.
 constexpr double kFullerShare = 0.05;
 constexpr double kFullerSlack = 3.0;
+// Where the first reading left letters out that the other covers, the other may be this much
+// less sure, and keep this share: read as a block, a line with a short word far from the rest
+// of it reads a little less sure, and a word of it may come out otherwise.
+constexpr double kCoveringSlack = 10.0;
+constexpr double kCoveringKept = 0.75;
 // ... and keeps this share of the first one's words, or of its characters, in their order.
 constexpr double kFullerKept = 0.9;
 
@@ -95,11 +100,12 @@ bool PreferOtherReading(const SReading& first, const SReading& other)
            Characters(other) >= kKeptShare * Characters(first) && Marks(other) <= Marks(first);
 }
 
-bool PreferFullerReading(const SReading& first, const SReading& other)
+bool PreferFullerReading(const SReading& first, const SReading& other, bool covers)
 {
     const double characters = Characters(first);
     if (characters == 0 || Characters(other) < characters * (1.0 + kFullerShare) ||
-        ReadingConfidence(other) < ReadingConfidence(first) - kFullerSlack)
+        ReadingConfidence(other) <
+            ReadingConfidence(first) - (covers ? kCoveringSlack : kFullerSlack))
         return false;
     // What it adds is mostly letters and digits (line numbers, a dim line), not the marks
     // of frames; a brace that comes with them is code.
@@ -132,8 +138,9 @@ bool PreferFullerReading(const SReading& first, const SReading& other)
         std::swap(previous, current);
     }
     const SKept& kept = previous.back();
-    return double(kept.nWords) >= kFullerKept * double(mine.size()) ||
-           double(kept.nCharacters) >= kFullerKept * characters;
+    const double share = covers ? kCoveringKept : kFullerKept;
+    return double(kept.nWords) >= share * double(mine.size()) ||
+           double(kept.nCharacters) >= share * characters;
 }
 
 } // namespace Ocr

@@ -30,7 +30,8 @@ bool PreferOtherReading(const SReading& first, const SReading& other);
 
 /// Whether the other reading of the same picture holds the first one's words, in their
 /// order, and more besides, and is about as sure of them: what the first reading's layout
-/// left out (an editor's line numbers) and nothing lost.
-bool PreferFullerReading(const SReading& first, const SReading& other);
+/// left out (an editor's line numbers) and nothing lost. covers: the first reading left
+/// letters of the picture out and the other one covers them, so it may be less sure.
+bool PreferFullerReading(const SReading& first, const SReading& other, bool covers = false);
 
 } // namespace Ocr

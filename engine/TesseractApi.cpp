@@ -1,6 +1,7 @@
 #include "engine/TesseractApi.h"
 
 #include "engine/Bands.h"
+#include "engine/LeftOut.h"
 #include "engine/Strips.h"
 #include "engine/TableRows.h"
 #include "engine/Underscores.h"
@@ -408,7 +409,8 @@ HRESULT CTesseractApi::ReadPicture(const QImage& grey, int dpi,
 }
 
 HRESULT CTesseractApi::Recognize(const QImage& grey, int dpi, QString* text, QList<SWord>* words,
-                                 const std::function<bool()>& cancelled, bool singleBlock)
+                                 const std::function<bool()>& cancelled, bool singleBlock,
+                                 bool* leftOut)
 {
     if (!text)
         return E_POINTER;
@@ -448,6 +450,8 @@ HRESULT CTesseractApi::Recognize(const QImage& grey, int dpi, QString* text, QLi
     }
     if (Failed(hr))
         return hr;
+    if (leftOut)
+        *leftOut = LeavesOutLetters(read.lines, grey);
     // Tesseract often reads an underscore between two words as a blank.
     const bool underscores = JoinUnderscoredWords(read.lines, grey);
     // Tables are found on the whole page, so that a band's edge between a table's columns

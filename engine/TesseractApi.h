@@ -48,8 +48,11 @@ public:
     /// with E_ABORT.
     /// singleBlock: the picture is read as one block of lines, without the layout analysis
     /// that finds blocks (and can take a framed list or a small dialog for a picture).
+    /// leftOut, when given, tells whether letters of the picture lie outside every word read
+    /// (see LeavesOutLetters).
     HRESULT Recognize(const QImage& grey, int dpi, QString* text, QList<SWord>* words = nullptr,
-                      const std::function<bool()>& cancelled = {}, bool singleBlock = false);
+                      const std::function<bool()>& cancelled = {}, bool singleBlock = false,
+                      bool* leftOut = nullptr);
 
     /// True when the dictionary of the loaded languages knows the word.
     bool IsValidWord(const QString& word);

@@ -1,6 +1,7 @@
 // Which of two readings of one picture is kept, and the engine's second look at a picture
 // whose first reading it is unsure of.
 
+#include "engine/LeftOut.h"
 #include "engine/ReadingChoice.h"
 #include "engine/TesseractEngine.h"
 #include "recognition/Adapter.h"
@@ -26,6 +27,42 @@ Ocr::SReading Reading(const QList<std::pair<QString, float>>& words)
         reading.words.append({{start, reading.strText.size()}, confidence});
     }
     return reading;
+}
+
+/// A status bar as Qt paints it: its message at the left end, its fields far to the right.
+QImage StatusBar(int pixelSize, QList<QRect>* boxes = nullptr)
+{
+    const QStringList words = {QStringLiteral("Ready"), QStringLiteral("Ln"),
+                               QStringLiteral("42,"),   QStringLiteral("Col"),
+                               QStringLiteral("17"),    QStringLiteral("UTF-8")};
+    QFont font(QStringLiteral("DejaVu Sans"));
+    font.setPixelSize(pixelSize);
+    const QFontMetrics metrics(font);
+    QImage picture(40 * pixelSize, 2 * pixelSize, QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setFont(font);
+    painter.setPen(QColor(0x30, 0x30, 0x30));
+    int x = pixelSize / 2;
+    const int baseline = pixelSize / 2 + metrics.ascent();
+    for (qsizetype i = 0; i < words.size(); ++i) {
+        painter.drawText(x, baseline, words.at(i));
+        if (boxes)
+            boxes->append(metrics.boundingRect(words.at(i)).translated(x, baseline));
+        x += metrics.horizontalAdvance(words.at(i) + u' ');
+        if (i == 0)
+            x = 20 * pixelSize; // the fields stand apart
+    }
+    return picture;
+}
+
+/// One line of read words with the boxes given.
+QList<Ocr::SReadLine> ReadLine(const QList<QRect>& boxes)
+{
+    Ocr::SReadLine line;
+    for (const QRect& box : boxes)
+        line.words.append({QStringLiteral("w"), box, 95, 0});
+    return {line};
 }
 
 } // namespace
@@ -143,6 +180,115 @@ private slots:
         QFETCH(Ocr::SReading, other);
         QFETCH(bool, preferred);
         QCOMPARE(Ocr::PreferFullerReading(first, other), preferred);
+    }
+
+    /// A reading that covers the letters the first one left out may be less sure, and may
+    /// read a word of the rest otherwise; one that merely adds words may not.
+    void preferCoveringReading_data()
+    {
+        QTest::addColumn<Ocr::SReading>("first");
+        QTest::addColumn<Ocr::SReading>("other");
+        QTest::addColumn<bool>("covers");
+        QTest::addColumn<bool>("preferred");
+
+        const Ocr::SReading fields =
+            Reading({{QStringLiteral("Ln"), 85}, {QStringLiteral("42,"), 84},
+                     {QStringLiteral("Col17"), 75}, {QStringLiteral("Spaces:"), 86},
+                     {QStringLiteral("4"), 80}, {QStringLiteral("UTF-8"), 82}});
+        const Ocr::SReading withMessage =
+            Reading({{QStringLiteral("Ready"), 70}, {QStringLiteral("Ln"), 80},
+                     {QStringLiteral("42,"), 78}, {QStringLiteral("Col.17"), 70},
+                     {QStringLiteral("Spaces:"), 80}, {QStringLiteral("4"), 75},
+                     {QStringLiteral("UTF-8"), 78}});
+        QTest::newRow("covers the message") << fields << withMessage << true << true;
+        QTest::newRow("the same, covering nothing") << fields << withMessage << false << false;
+        QTest::newRow("covers, but far less sure")
+            << fields
+            << Reading({{QStringLiteral("Ready"), 40}, {QStringLiteral("Ln"), 60},
+                        {QStringLiteral("42,"), 60}, {QStringLiteral("Col.17"), 50},
+                        {QStringLiteral("Spaces:"), 60}, {QStringLiteral("4"), 60},
+                        {QStringLiteral("UTF-8"), 60}})
+            << true << false;
+        QTest::newRow("covers, but reads the rest otherwise")
+            << fields
+            << Reading({{QStringLiteral("Ready"), 80}, {QStringLiteral("Lm"), 80},
+                        {QStringLiteral("42."), 80}, {QStringLiteral("Col.17"), 80},
+                        {QStringLiteral("Spaces"), 80}, {QStringLiteral("4"), 80},
+                        {QStringLiteral("UTF-8"), 80}})
+            << true << false;
+    }
+    void preferCoveringReading()
+    {
+        QFETCH(Ocr::SReading, first);
+        QFETCH(Ocr::SReading, other);
+        QFETCH(bool, covers);
+        QFETCH(bool, preferred);
+        QCOMPARE(Ocr::PreferFullerReading(first, other, covers), preferred);
+    }
+
+    /// Letters outside every word read are found; what is not a word is not.
+    void leavesOutLetters_data()
+    {
+        QTest::addColumn<QImage>("picture");
+        QTest::addColumn<QList<QRect>>("read");
+        QTest::addColumn<bool>("leftOut");
+
+        for (const int size : {8, 13}) {
+            QList<QRect> boxes;
+            const QImage bar = StatusBar(size, &boxes);
+            const QByteArray px = QByteArray::number(size) + " px: ";
+            QTest::newRow(QByteArray(px + "every word read")) << bar << boxes << false;
+            QTest::newRow(QByteArray(px + "the message left out")) << bar << boxes.mid(1) << true;
+            QTest::newRow(QByteArray(px + "the message, nothing else read"))
+                << bar << boxes.mid(0, 1) << true;
+            // In place of the message: an icon, a rule, a dot; none of them letters.
+            for (const auto& [name, shape] :
+                 {std::pair{"a filled icon", QRect(size, size / 2, size + 2, size + 2)},
+                  std::pair{"a rule", QRect(size, size, 12 * size, 1)},
+                  std::pair{"a dot", QRect(size, size, 2, 2)}}) {
+                QImage other = bar;
+                {
+                    QPainter painter(&other);
+                    painter.fillRect(boxes.at(0).adjusted(-2, -2, 2, 2), Qt::white);
+                    painter.fillRect(shape, QColor(0x30, 0x30, 0x30));
+                }
+                QTest::newRow(QByteArray(px + name)) << other << boxes.mid(1) << false;
+            }
+        }
+        // An underline under read words, and accents above them, are theirs.
+        QList<QRect> boxes;
+        QImage bar = StatusBar(13, &boxes);
+        {
+            QPainter painter(&bar);
+            painter.fillRect(QRect(boxes.at(1).left(), boxes.at(1).bottom() + 2,
+                                   boxes.at(5).right() - boxes.at(1).left(), 1),
+                             Qt::black);
+        }
+        QTest::newRow("an underline of read words") << bar << boxes << false;
+    }
+    void leavesOutLetters()
+    {
+        QFETCH(QImage, picture);
+        QFETCH(QList<QRect>, read);
+        QFETCH(bool, leftOut);
+        const QImage grey = picture.convertToFormat(QImage::Format_Grayscale8);
+        QCOMPARE(Ocr::LeavesOutLetters(ReadLine(read), grey), leftOut);
+    }
+
+    /// An 8 px status bar grabbed from Qt, its message far from its fields: Tesseract's
+    /// layout analysis drops "Ready" without a sign of it; the look as one block brings it
+    /// back.
+    void keepsAWordFarFromItsLine()
+    {
+        const QImage bar(QFINDTESTDATA("data/status-bar-8px.png"));
+        QVERIFY(!bar.isNull());
+        const QString path = m_dir.filePath(QStringLiteral("status.tif"));
+        QFile(path).open(QIODevice::WriteOnly);
+        SaveBitmapAsTiff(bar, path);
+        Ocr::CTesseractEngine engine(QStringLiteral("eng"));
+        const QString text = RecognizeFile(engine, path);
+        QVERIFY2(text.startsWith(QStringLiteral("Ready")), qPrintable(text));
+        QVERIFY2(text.contains(QStringLiteral("UTF-8")), qPrintable(text));
     }
 
     /// Long words weigh more than marks: a sure paragraph with a doubtful comma is sure.
