@@ -371,6 +371,94 @@ bool SameRow(const QRect& a, const QRect& b)
     return std::abs(a.top() + a.bottom() - b.top() - b.bottom()) <= 2 * kRowTolerance * height;
 }
 
+// ---- Lines split between blocks ------------------------------------------------------
+
+/// Pieces of one line that the layout put into two blocks: in a terminal, "a |" went with
+/// the lines above and "b" with those below, where the gap after a short line's "|" lines
+/// up with the "|" of the next. A line of one block and a line of another at the same height,
+/// parted by less than a gap that parts cells by itself (or reaching under it by a blank at
+/// most: a "|" read into the next piece), are one line when a line of either block reaches
+/// under the other piece; their blocks then are one, its lines from top to bottom where the
+/// first of them stood. The columns of a table stand side by side, each within its own.
+bool JoinSplitLines(QList<SReadLine>* lines, int blank)
+{
+    QList<int> merged; // block numbers taken into another block
+    // The layout's own blocks: lines of one of them never stand side by side.
+    QList<int> layout;
+    for (const SReadLine& line : std::as_const(*lines))
+        layout.append(line.nBlock);
+    // A block's last line ends its paragraph; within a joined block it may not.
+    QList<bool> lastOfBlock;
+    for (qsizetype i = 0; i < lines->size(); ++i)
+        lastOfBlock.append(i + 1 == lines->size() || layout.at(i + 1) != layout.at(i));
+    bool joined = false;
+    for (qsizetype i = 0; i < lines->size(); ++i) {
+        for (qsizetype j = 0; j < lines->size(); ++j) {
+            SReadLine& left = (*lines)[i];
+            const SReadLine& right = lines->at(j);
+            const int gap = right.box.left() - left.box.right() - 1;
+            if (j == i || layout.at(j) == layout.at(i) || left.words.isEmpty() ||
+                right.words.isEmpty() || gap < -blank || gap >= kStrongGap * blank ||
+                !SameRow(left.box, right.box))
+                continue;
+            // Columns of a table stand side by side, each block's lines within its own; the
+            // blocks of a split line reach under each other.
+            bool reaching = false;
+            for (qsizetype k = 0; k < lines->size() && !reaching; ++k) {
+                const QRect& box = lines->at(k).box;
+                reaching = (layout.at(k) == layout.at(j) && box.left() < left.box.right()) ||
+                           (layout.at(k) == layout.at(i) && box.right() > right.box.left());
+            }
+            if (!reaching)
+                continue;
+            // The right piece's block becomes the left one's.
+            const int from = right.nBlock, to = left.nBlock;
+            left.words.append(right.words);
+            left.box |= right.box;
+            lines->removeAt(j);
+            layout.removeAt(j);
+            lastOfBlock.removeAt(j);
+            for (SReadLine& line : *lines)
+                if (line.nBlock == from)
+                    line.nBlock = to;
+            merged.append(to);
+            joined = true;
+            i = -1; // the lines moved: look again from the top
+            break;
+        }
+    }
+    if (!joined)
+        return false;
+    // Each joined block's lines, top to bottom, where its first line stood; the paragraph
+    // ends the pieces' blocks had end it no longer, the last line does.
+    for (const int block : std::as_const(merged)) {
+        QList<SReadLine> own;
+        qsizetype first = -1;
+        for (qsizetype i = 0; i < lines->size();) {
+            if (lines->at(i).nBlock != block) {
+                ++i;
+                continue;
+            }
+            if (first < 0)
+                first = i;
+            own.append(lines->takeAt(i));
+            if (lastOfBlock.takeAt(i))
+                own.last().bEndsParagraph = false;
+        }
+        if (own.isEmpty())
+            continue;
+        std::stable_sort(own.begin(), own.end(), [](const SReadLine& a, const SReadLine& b) {
+            return a.box.top() + a.box.bottom() < b.box.top() + b.box.bottom();
+        });
+        own.last().bEndsParagraph = true;
+        for (qsizetype k = 0; k < own.size(); ++k) {
+            lines->insert(first + k, own.at(k));
+            lastOfBlock.insert(first + k, k + 1 == own.size());
+        }
+    }
+    return true;
+}
+
 /// The lines grouped into rows from the top: a line joins the row whose first line stands
 /// at its height.
 void FindRows(const QList<SReadLine>& lines, STable* table)
@@ -848,10 +936,11 @@ bool ArrangeTableRows(QList<SReadLine>* lines)
     const int blank = NormalBlank(*lines, lineHeight);
     if (blank <= 0)
         return false;
+    const bool joined = JoinSplitLines(lines, blank);
     // Columns within lines first: the blocks' cells are parted at their tabs.
     const bool tabs = MarkColumnGaps(lines, lineHeight, blank);
     const bool rows = ArrangeBlockTables(lines, lineHeight, blank);
-    return tabs || rows;
+    return joined || tabs || rows;
 }
 
 QString TextOfLines(const QList<SReadLine>& lines)

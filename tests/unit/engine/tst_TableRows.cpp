@@ -258,6 +258,19 @@ private slots:
                               "Keys can be changed in the settings dialog\n"
                               "under the tab that is called Shortcuts.");
 
+        // A terminal's short lines: the layout took what follows a "|" into the block
+        // below, whose own "|" it lines up with, and read that block first.
+        QTest::newRow("lines split between two blocks")
+            << (Block(1, {{1, {{40, QStringLiteral("b")}}},
+                          {2, {{50, QStringLiteral("y")}}},
+                          {3, {{0, QStringLiteral("[ -z $X ] && exit 1")}}},
+                          {4, {{0, QStringLiteral("I/O error on /dev/sda1")}}}}) +
+                Block(2, {{0, {{0, QStringLiteral("$ ls -l | grep foo")}}},
+                          {1, {{0, QStringLiteral("a |")}}},
+                          {2, {{0, QStringLiteral("x ||")}}}}))
+            << QStringLiteral("$ ls -l | grep foo\na | b\nx || y\n[ -z $X ] && exit 1\n"
+                              "I/O error on /dev/sda1");
+
         // Prose beside the table, read after it: its lines stand at the rows' heights too.
         QTest::newRow("table beside prose")
             << (Column(1, 0, {QStringLiteral("Width"), QStringLiteral("Height")}) +
