@@ -50,6 +50,11 @@
 //     key combination, and the capital key after a capitalized one. "Ctrl1" loses its
 //     doubled stroke, the one character other than a blank that a repair takes out.
 //
+// Quotes:
+//  Q1 grep -c “error” "$file", 'a', ‘b': a text whose straight quotes outnumber its curly ones
+//     of the same kind (double or single) was written with straight ones; the curly ones are
+//     the font's straight quotes misread. Prose with curly quotes and German „…“ stay.
+//
 // Scripts, Latin and Cyrillic letters that look alike, where a language set holds both:
 //  S1 "НТТР$" -> "НТТРS": a "$" closing a word of three or more capitals is an S; "$PATH",
 //     "A$" and "US$" (two capitals) stay.
@@ -855,12 +860,31 @@ QString WithClosingBraces(const QString& text)
     return result;
 }
 
+/// Q1: the curly quotes of a kind made straight where the straight ones are more.
+QString WithStraightQuotes(const QString& text)
+{
+    QString result = text;
+    const auto straighten = [&result](QChar straight, QChar opening, QChar closing) {
+        const qsizetype curly = result.count(opening) + result.count(closing);
+        if (curly == 0 || result.count(straight) <= curly)
+            return;
+        for (QChar& c : result)
+            if (c == opening || c == closing)
+                c = straight;
+    };
+    straighten(u'"', u'\u201C', u'\u201D');
+    straighten(u'\'', u'\u2018', u'\u2019');
+    return result;
+}
+
 } // namespace
 
 STokenRepair RepairTokens(const QString& source, TokenRules rules, const WordCheck& isWord)
 {
     // One character for another: every character keeps its place.
-    const QString text = rules.testFlag(ETokenRule::Braces) ? WithClosingBraces(source) : source;
+    QString text = rules.testFlag(ETokenRule::Braces) ? WithClosingBraces(source) : source;
+    if (rules.testFlag(ETokenRule::Quotes))
+        text = WithStraightQuotes(text);
     STokenRepair result;
     result.map = QList<qsizetype>(text.size(), -1);
     result.text.reserve(text.size());

@@ -17,7 +17,8 @@ enum class ETokenRule
     Letters = 0x8,     ///< digits read for letters in words ("fi1e", "c0de")
     Braces = 0x10,     ///< ")" read for a closing brace on a line of its own, in code
     Scripts = 0x20,    ///< Cyrillic letters read for Latin ones in a word, or the reverse
-    All = 0x3F,
+    Quotes = 0x40,     ///< typographic quotes read for the straight ones of code
+    All = 0x7F,
 };
 Q_DECLARE_FLAGS(TokenRules, ETokenRule)
 Q_DECLARE_OPERATORS_FOR_FLAGS(TokenRules)

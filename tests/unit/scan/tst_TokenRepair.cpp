@@ -125,6 +125,14 @@ void TestTokenRepair::repairs_data()
     AddRow("ctrll+shift+s", "ctrl+shift+s");
     AddRow("Ctrl|+Alt+T", "Ctrl+Alt+T");
 
+    // Curly quotes among the straight ones of code.
+    AddRow("grep -c \u201Cerror\u201D \"$file\" || echo \"none\"",
+           "grep -c \"error\" \"$file\" || echo \"none\"");
+    AddRow("\"name\": \u201Creport-tool\",\n\"version\": \"2.4.1\"",
+           "\"name\": \"report-tool\",\n\"version\": \"2.4.1\"");
+    AddRow("WHERE d >= '2024-01-01' AND s = \u2018active' -- \u2018not",
+           "WHERE d >= '2024-01-01' AND s = 'active' -- 'not");
+
     // Latin and Cyrillic lookalikes in one word, as a rus+eng reading gives them.
     AddRow("по \u041D\u0422\u0422\u0420$.", "по HTTPS.");
     AddRow("нажмите \u0421tri+Z", "нажмите Ctrl+Z");
@@ -186,6 +194,9 @@ void TestTokenRepair::correctTextStays_data()
     row("other scripts", "Сборка: 3 ошибки, Wi-Fi и HTTPS");
     row("one script each, lookalikes only", "СССР TCP ТОР COM сом");
     row("Latin and Cyrillic apart in a token", "PDF-файл USB-порт e-mail-адрес");
+    row("curly quotes of prose", "She said \u201Cyes\u201D and \u201Cno\u201D, then \"maybe\".");
+    row("German quotes", "Er schrieb \u201EDanke\u201C und \u201Egern\u201C.");
+    row("apostrophes of prose", "It\u2019s the user\u2019s file, isn't it?");
     row("dollars", "$PATH A$ US$ 100$ $HOME/bin");
     row("ellipsis", "Wait... 3.5 times");
     // A lone ")" that closes a parenthesis, and one in a text without braces to close.
@@ -222,6 +233,8 @@ void TestTokenRepair::rulesLeftOut_data()
     row("scripts only", ETokenRule::Scripts, "\u0421tri+Z НТТР$ fi1e", "Ctri+Z HTTPS fi1e");
     row("all but scripts", TokenRules(ETokenRule::All) & ~TokenRules(ETokenRule::Scripts),
         "\u0421tri+Z НТТР$", "\u0421tri+Z НТТР$");
+    row("all but quotes", TokenRules(ETokenRule::All) & ~TokenRules(ETokenRule::Quotes),
+        "a \"b\" \"c\" \u201Cd\u201D", "a \"b\" \"c\" \u201Cd\u201D");
     row("all but braces", TokenRules(ETokenRule::All) & ~TokenRules(ETokenRule::Braces),
         "if ok {\n  x()\n)\nfi1e", "if ok {\n  x()\n)\nfile");
 }
