@@ -16,6 +16,9 @@ struct SReadWord
     /// Tabs in place of the blank before the word: it starts a cell of a table row (at the
     /// start of a line: the row's first cells are empty).
     int nTabsBefore = 0;
+    /// The boxes of its characters, one for each, where a later pass needs them (a number
+    /// run into its unit); else empty.
+    QList<QRect> symbols;
 };
 
 /// One text line, in Tesseract's reading order.

@@ -4,6 +4,7 @@
 #include "engine/LeftOut.h"
 #include "engine/Strips.h"
 #include "engine/TableRows.h"
+#include "engine/UnitGaps.h"
 #include "engine/Underscores.h"
 
 #include <tesseract/baseapi.h>
@@ -135,7 +136,17 @@ QList<SReadLine> ReadLines(tesseract::TessBaseAPI& api)
         const std::unique_ptr<char[]> word(it->GetUTF8Text(tesseract::RIL_WORD));
         lines.last().words.append({word ? QString::fromUtf8(word.get()) : QString(),
                                    BoxAt(*it, tesseract::RIL_WORD),
-                                   it->Confidence(tesseract::RIL_WORD), 0});
+                                   it->Confidence(tesseract::RIL_WORD), 0, {}});
+        SReadWord& read = lines.last().words.last();
+        if (IsNumberWithUnit(read.strText)) {
+            tesseract::ResultIterator symbol(*it);
+            do
+                read.symbols.append(BoxAt(symbol, tesseract::RIL_SYMBOL));
+            while (symbol.Next(tesseract::RIL_SYMBOL) &&
+                   !symbol.IsAtBeginningOf(tesseract::RIL_WORD));
+            if (read.symbols.size() != read.strText.size())
+                read.symbols.clear();
+        }
         if (it->IsAtFinalElement(tesseract::RIL_PARA, tesseract::RIL_WORD))
             lines.last().bEndsParagraph = true;
     } while (it->Next(tesseract::RIL_WORD));
@@ -454,10 +465,12 @@ HRESULT CTesseractApi::Recognize(const QImage& grey, int dpi, QString* text, QLi
         *leftOut = LeavesOutLetters(read.lines, grey);
     // Tesseract often reads an underscore between two words as a blank.
     const bool underscores = JoinUnderscoredWords(read.lines, grey);
+    // ... and loses the blank between a number and its unit in small text.
+    const bool units = SplitNumbersFromUnits(read.lines, grey);
     // Tables are found on the whole page, so that a band's edge between a table's columns
     // does not matter; text without tables stays as Tesseract wrote it.
     const bool tables = ArrangeTableRows(&read.lines);
-    if (tables || underscores)
+    if (tables || underscores || units)
         read.strText = TextOfLines(read.lines);
     *text = TidyText(read.strText);
     if (words)

@@ -61,7 +61,7 @@ QList<Ocr::SReadLine> ReadLine(const QList<QRect>& boxes)
 {
     Ocr::SReadLine line;
     for (const QRect& box : boxes)
-        line.words.append({QStringLiteral("w"), box, 95, 0});
+        line.words.append({QStringLiteral("w"), box, 95, 0, {}});
     return {line};
 }
 

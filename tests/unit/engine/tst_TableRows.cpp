@@ -43,7 +43,7 @@ SReadLine LineAt(int block, int top, const QList<SCell>& cells)
         int left = cell.x;
         for (const QString& word : cell.strText.split(u' ', Qt::SkipEmptyParts)) {
             const QRect box(left, top, int(word.size()) * kLetter, kHeight);
-            line.words.append({word, box, 90.0f, 0});
+            line.words.append({word, box, 90.0f, 0, {}});
             line.box |= box;
             left = box.right() + 1 + kBlank;
         }
@@ -84,7 +84,7 @@ SReadLine Justified(int block, int row, const QString& text, int width)
     int left = 0;
     for (const QString& word : words) {
         const QRect box(left, row * kPitch, int(word.size()) * kLetter, kHeight);
-        line.words.append({word, box, 90.0f, 0});
+        line.words.append({word, box, 90.0f, 0, {}});
         line.box |= box;
         left = box.right() + 1 + gap;
     }
