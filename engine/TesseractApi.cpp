@@ -33,10 +33,14 @@ constexpr qint64 kSparePixels = 1'500'000;
 // Instances that read at once, one per core: a few lines of a selection keep up to six
 // busy; each costs ten megabytes or more while it is loaded.
 constexpr int kMaxInstances = 6;
-// A page's bands are read on four instances at most: each instance's working memory grows
-// with the picture (the long lines of a 20000 x 300 strip take tens of megabytes each), and
-// past four a page gains little.
-constexpr int kMaxInstancesForPages = 4;
+// A page with lines longer than this is read on four instances at most: each instance's
+// working memory grows with the length of its lines (those of a 20000 x 300 strip take tens
+// of megabytes each). A screen magnified for small text (3840 px) keeps all six.
+constexpr int kWideLinePixels = 4'096;
+constexpr int kMaxInstancesForWideLines = 4;
+// Pages of this resolution or more (text magnified for reading, or a 2x screen) have their
+// lines found at half the size.
+constexpr int kHalfLayoutDpi = 192;
 // Bands per instance: more than one each, so that all finish close together, and short
 // enough that Tesseract's passes over a page's words stay cheap.
 constexpr int kBandsPerInstance = 4;
@@ -346,18 +350,34 @@ bool CTesseractApi::ReadInBands(const QImage& grey, int dpi, const std::function
         LoadSpares();
     // The futures stay in m_spares while m_mutex is held, so the instances outlive the reading.
     const QList<std::shared_future<Spare>> spares =
-        Spares().mid(0, pixels >= kSparePixels ? kMaxInstancesForPages - 1 : -1);
+        Spares().mid(0, grey.width() > kWideLinePixels ? kMaxInstancesForWideLines - 1 : -1);
     if (spares.isEmpty())
         return false;
     const int instances = int(spares.size()) + 1;
 
-    SetPicture(*m_pApi, grey, dpi);
-    *analysed = true;
-    const QList<STextLine> lines = FindLines(*m_pApi);
+    QList<STextLine> lines;
+    if (pixels >= kSparePixels && dpi >= kHalfLayoutDpi) {
+        // A page magnified for small text (or grabbed at 2x) has its lines found at half the
+        // size, as plain screen text: in a quarter of the time, on the one core that works
+        // while the others wait. The bands are cut and read at full size.
+        const QImage half = grey.scaled(grey.width() / 2, grey.height() / 2,
+                                        Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        SetPicture(*m_pApi, half, dpi / 2);
+        lines = FindLines(*m_pApi);
+        for (STextLine& line : lines)
+            line.box = QRect(QPoint(2 * line.box.left(), 2 * line.box.top()),
+                             QPoint(2 * line.box.right() + 1, 2 * line.box.bottom() + 1)) &
+                       grey.rect();
+        m_pApi->Clear();
+    } else {
+        SetPicture(*m_pApi, grey, dpi);
+        *analysed = true;
+        lines = FindLines(*m_pApi);
+    }
     QList<SBand> bands = SplitIntoBands(lines, grey.rect(), instances * kBandsPerInstance, 2);
     AlignCutsWithGaps(bands, lines, grey);
     if (bands.size() < 2)
-        return false; // the analysis stays on m_pApi for the caller's reading
+        return false; // the analysis, if made at full size, stays on m_pApi for the caller
 
     // Every instance takes the next band left until none is left; the texts go in band order.
     QList<SRead> reads(bands.size());

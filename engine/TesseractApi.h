@@ -60,7 +60,7 @@ public:
     /// Starts loading the other instances of the same languages (one per core beyond the
     /// first, up to six in all), each on a thread of its own, unless they are loaded or
     /// loading: with them, a picture of several lines is read in bands on all cores (a page
-    /// of 1.5 megapixels or more on four at most). A large picture loads them by itself.
+    /// with lines over 4096 pixels long on four at most). A large picture loads them by itself.
     void LoadSpares();
     /// Lets the other instances go (tens of megabytes), unless a reading is under way.
     void DropSpares();
