@@ -10,6 +10,8 @@
 #include <QEventLoop>
 #include <QPainter>
 
+#include <future>
+
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -17,6 +19,8 @@ namespace {
 
 // How far the reading threads step back (nice steps) for the window's thread.
 constexpr int kReadingNice = 5;
+// Pictures up to this size (a 4K screen) are read while their codes are looked for.
+constexpr qint64 kCodesAlongsidePixels = 10'000'000;
 
 /// The picture with the codes painted over in the colour around them: the engine would only
 /// read their modules as a line of symbols.
@@ -79,26 +83,59 @@ void CReading::Wait()
 void CReading::Run(QImage picture, bool wantDoubtful)
 {
     try {
-        const QList<Ocr::SCode> codes = Ocr::ReadCodes(picture);
-        for (const Ocr::SCode& code : codes)
-            m_codes.append(code.text);
         Vob::CTempFile file;
         QString folder, reason;
         if (!file.Create(&folder, &reason))
             throw CPlatformException(Res::LoadString(Res::IDS_TEMP_FOLDER_FAILED)
                                          .arg(QDir::toNativeSeparators(folder), reason));
-        // The file is all the engine reads: the picture (hundreds of megabytes at 8000 x
-        // 6000) goes once it is written, before the engine loads its own copy.
-        QImage written = codes.isEmpty() ? std::move(picture) : WithoutCodes(picture, codes);
-        picture = QImage();
-        SaveBitmapAsTiff(std::move(written), file.Descriptor(), file.Path());
-        try {
+        // Codes are rare on a screen: a screen-sized picture is read while they are looked
+        // for (a twentieth of a second on a full screen), and read again without them only
+        // where there are some. A larger one is looked at first, so that the picture
+        // (hundreds of megabytes at 8000 x 6000) goes once it is written, before the engine
+        // loads its own copy.
+        const bool alongside = qint64(picture.width()) * picture.height() <= kCodesAlongsidePixels;
+        std::future<QList<Ocr::SCode>> looking;
+        QList<Ocr::SCode> codes;
+        if (alongside)
+            looking = std::async(std::launch::async, [copy = picture] { return Ocr::ReadCodes(copy); });
+        else
+            codes = Ocr::ReadCodes(picture);
+        const auto read = [&](QImage written) {
+            SaveBitmapAsTiff(std::move(written), file.Descriptor(), file.Path());
             m_strText = RecognizeFile(m_engine, file.Path(), wantDoubtful ? &m_doubtful : nullptr);
-        } catch (const CEngineException&) {
-            // A code alone is a result: its picture need not hold any text.
-            if (codes.isEmpty())
-                throw;
+        };
+        if (alongside) {
+            std::exception_ptr failed;
+            try {
+                read(picture);
+            } catch (const CEngineException&) {
+                failed = std::current_exception();
+            }
+            codes = looking.get();
+            if (!codes.isEmpty() && !m_bCancelled) {
+                m_strText.clear();
+                m_doubtful.clear();
+                failed = nullptr;
+                try {
+                    read(WithoutCodes(picture, codes));
+                } catch (const CEngineException&) {
+                    // A code alone is a result: its picture need not hold any text.
+                }
+            }
+            if (failed)
+                std::rethrow_exception(failed);
+        } else {
+            QImage written = codes.isEmpty() ? std::move(picture) : WithoutCodes(picture, codes);
+            picture = QImage();
+            try {
+                read(std::move(written));
+            } catch (const CEngineException&) {
+                if (codes.isEmpty())
+                    throw;
+            }
         }
+        for (const Ocr::SCode& code : codes)
+            m_codes.append(code.text);
         if (!file.Remove(&reason))
             throw CPlatformException(Res::LoadString(Res::IDS_TEMP_REMOVE_FAILED)
                                          .arg(QDir::toNativeSeparators(file.Path()), reason));

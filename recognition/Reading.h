@@ -12,7 +12,7 @@
 #include <exception>
 #include <thread>
 
-/// One reading of a picture on a thread of its own: the codes in it, then its text through
+/// One reading of a picture on a thread of its own: the codes in it and its text through
 /// a temporary TIFF file and the engine. The thread that made it goes on meanwhile; the
 /// results are valid once Finished() has come (or IsFinished()).
 class CReading : public QObject
@@ -28,7 +28,7 @@ public:
 
     /// Asks the engine to stop; the results are then worthless.
     void Cancel();
-    bool IsCancelled() const { return m_bCancelled; }
+    bool IsCancelled() const { return m_bCancelled.load(); }
     bool IsFinished() const { return m_bFinished.load(); }
     /// Runs the event loop until the reading has finished.
     void Wait();
@@ -47,6 +47,6 @@ private:
 
     Ocr::IEngine& m_engine;
     std::atomic<bool> m_bFinished{false};
-    bool m_bCancelled = false;
+    std::atomic<bool> m_bCancelled{false};
     std::thread m_thread;
 };
