@@ -2,6 +2,7 @@
 
 #include "engine/Bands.h"
 #include "engine/LeftOut.h"
+#include "engine/Specks.h"
 #include "engine/Strips.h"
 #include "engine/TableRows.h"
 #include "engine/UnitGaps.h"
@@ -487,10 +488,11 @@ HRESULT CTesseractApi::Recognize(const QImage& grey, int dpi, QString* text, QLi
     const bool underscores = JoinUnderscoredWords(read.lines, grey);
     // ... and loses the blank between a number and its unit in small text.
     const bool units = SplitNumbersFromUnits(read.lines, grey);
+    const bool specks = DropPictureSpecks(read.lines);
     // Tables are found on the whole page, so that a band's edge between a table's columns
     // does not matter; text without tables stays as Tesseract wrote it.
     const bool tables = ArrangeTableRows(&read.lines);
-    if (tables || underscores || units)
+    if (tables || underscores || units || specks)
         read.strText = TextOfLines(read.lines);
     *text = TidyText(read.strText);
     if (words)
