@@ -30,13 +30,17 @@ HRESULT CPageImage::OCR(std::int32_t language, bool /*autoRotate*/, bool /*strai
         return E_ABORT; // cancelled while the models loaded or the picture was prepared
     SReading reading;
     bool leftOut = false;
+    // Only a picture that may be read again is searched for letters left out: the search
+    // takes five bytes a pixel.
+    const bool mayLookAgain = m_pPage->Options().bLookAgain &&
+                              qint64(prepared.width()) * prepared.height() <=
+                                  CPage::kMaxLookAgainPixels;
     hr = api->Recognize(prepared, dpi, &reading.strText, &reading.words, cancelled, false,
-                        &leftOut);
+                        mayLookAgain ? &leftOut : nullptr);
     if (Failed(hr))
         return hr;
     // A sure reading that left letters out is only read again as one block (see LookAgain).
-    if (m_pPage->Options().bLookAgain && (WorthAnotherLook(reading) || leftOut) &&
-        qint64(prepared.width()) * prepared.height() <= CPage::kMaxLookAgainPixels) {
+    if (mayLookAgain && (WorthAnotherLook(reading) || leftOut)) {
         hr = LookAgain(*api, prepared, dpi, cancelled, leftOut, &reading);
         if (Failed(hr))
             return hr;
