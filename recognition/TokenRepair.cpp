@@ -57,7 +57,8 @@
 //
 // Scripts, Latin and Cyrillic letters that look alike, where a language set holds both:
 //  S1 "НТТР$" -> "НТТРS": a "$" closing a word of three or more capitals is an S; "$PATH",
-//     "A$" and "US$" (two capitals) stay.
+//     "A$" and "US$" (two capitals) stay. So is a "5" after three or more Cyrillic capitals
+//     that all look Latin ("НТТР5": Cyrillic has no S); "HTML5" and "МВД5" stay.
 //  S2 "Сtri", "НТТРS", "пpивет": a word never mixes the two scripts. When every letter of
 //     one script in it has a lookalike in the other and the other has a letter of its own
 //     (or, with none of their own on either side, more letters), the lookalikes take the
@@ -726,14 +727,18 @@ QChar Lookalike(QChar c)
     return {};
 }
 
-/// S1: a "$" read for the S that closes a word of capitals ("HTTP$", "НТТР$").
+/// S1: a "$" read for the S that closes a word of capitals ("HTTP$", "НТТР$"), and a "5"
+/// after capitals that are all Cyrillic lookalikes ("НТТР5": Cyrillic has no S to read).
 void RepairDollarS(QString& core)
 {
-    if (core.size() < 4 || core.back() != u'$')
+    if (core.size() < 4 || (core.back() != u'$' && core.back() != u'5'))
         return;
-    for (qsizetype i = 0; i + 1 < core.size(); ++i)
-        if (!core.at(i).isUpper())
+    for (qsizetype i = 0; i + 1 < core.size(); ++i) {
+        const QChar c = core.at(i);
+        if (!c.isUpper() ||
+            (core.back() == u'5' && (c.script() != QChar::Script_Cyrillic || Lookalike(c).isNull())))
             return;
+    }
     core.back() = u'S';
 }
 

@@ -139,6 +139,7 @@ void TestTokenRepair::repairs_data()
     AddRow("(\u0421trl+Shift+s)", "(Ctrl+Shift+S)");
     AddRow("п\u0070ивет, ми\u0070", "привет, мир");
     AddRow("HTTP$ and \u0412IOS", "HTTPS and BIOS");
+    AddRow("по \u041D\u0422\u0422\u0420""5.", "по HTTPS.");
 
     // Together, and lines kept as they were.
     AddRow("https: //examp1e,org/v2.l.3", "https://example.org/v2.1.3");
@@ -198,6 +199,7 @@ void TestTokenRepair::correctTextStays_data()
     row("German quotes", "Er schrieb \u201EDanke\u201C und \u201Egern\u201C.");
     row("apostrophes of prose", "It\u2019s the user\u2019s file, isn't it?");
     row("dollars", "$PATH A$ US$ 100$ $HOME/bin");
+    row("a 5 after capitals", "HTML5 MP5 МВД5 ТО5 \u041D\u0422\u0422\u04205x");
     row("ellipsis", "Wait... 3.5 times");
     // A lone ")" that closes a parenthesis, and one in a text without braces to close.
     row("parenthesis on a line of its own", "call(a,\n     b\n)\nif x {\n}");
