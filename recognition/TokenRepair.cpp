@@ -46,7 +46,7 @@
 //  L2 "Ctr1" -> "Ctrl": the key name, where the 1 closes the word and L1 cannot decide.
 //  L3 only with a dictionary: a 0 or 1 opening or closing a word is the letter when that
 //     makes a known word and the word as read is not one ("al1" -> "all"; "sha1" stays).
-//  L4 "Ctri+Z", "Ctrl1+Z" -> "Ctrl+Z", "Ctrl+Shift+s" -> "Ctrl+Shift+S": the modifiers of a
+//  L4 "Ctri+Z", "Ctrl1+Z", "Ctril+Z" -> "Ctrl+Z", "Ctrl+Shift+s" -> "Ctrl+Shift+S": the modifiers of a
 //     key combination, and the capital key after a capitalized one. "Ctrl1" loses its
 //     doubled stroke, the one character other than a blank that a repair takes out.
 //
@@ -685,22 +685,27 @@ void RepairKeyCombination(QString& core)
                                            QStringLiteral("meta"), QStringLiteral("cmd")};
     bool capitalized = false;
     qsizetype at = 0;
+    QString repaired = core; // taken only if it is a key combination
     for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
         const QString& part = parts.at(i);
         const QString lower = part.toLower();
         if (lower == QStringLiteral("ctri"))
-            core[at + 3] = part.at(2).isUpper() ? u'L' : u'l';
-        else if (lower.size() == 5 && lower.startsWith(QStringLiteral("ctrl")) &&
-                 QStringLiteral("1li|").contains(lower.at(4)))
-            core[at + 4] = kDropped;
-        else if (!kModifiers.contains(lower))
+            repaired[at + 3] = part.at(2).isUpper() ? u'L' : u'l';
+        else if (lower.size() == 5 && lower.startsWith(QStringLiteral("ctr")) &&
+                 QStringLiteral("1li|").contains(lower.at(3)) &&
+                 QStringLiteral("1li|").contains(lower.at(4))) {
+            // "Ctrl1", "Ctril", "Ctr1l": two strokes where the "l" stands.
+            repaired[at + 3] = part.at(2).isUpper() ? u'L' : u'l';
+            repaired[at + 4] = kDropped;
+        } else if (!kModifiers.contains(lower))
             return; // not a key combination
         capitalized = capitalized || part.at(0).isUpper();
         at += part.size() + 1;
     }
-    const QChar key = core.at(at);
+    const QChar key = repaired.at(at);
     if (capitalized && key.isLower() && key.script() == QChar::Script_Latin)
-        core[at] = key.toUpper();
+        repaired[at] = key.toUpper();
+    core = repaired;
 }
 
 /// Latin and Cyrillic letters drawn alike in screen fonts, in pairs.

@@ -124,6 +124,8 @@ void TestTokenRepair::repairs_data()
     AddRow("Restore (Ctrl1+Z) now", "Restore (Ctrl+Z) now");
     AddRow("ctrll+shift+s", "ctrl+shift+s");
     AddRow("Ctrl|+Alt+T", "Ctrl+Alt+T");
+    AddRow("Print Ctril+P", "Print Ctrl+P");
+    AddRow("CTR1L+P", "CTRL+P");
 
     // Curly quotes among the straight ones of code.
     AddRow("grep -c \u201Cerror\u201D \"$file\" || echo \"none\"",
