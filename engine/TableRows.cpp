@@ -405,6 +405,8 @@ bool JoinSplitLines(QList<SReadLine>* lines, int blank)
             // blocks of a split line reach under each other.
             bool reaching = false;
             for (qsizetype k = 0; k < lines->size() && !reaching; ++k) {
+                if (k == i || k == j)
+                    continue;
                 const QRect& box = lines->at(k).box;
                 reaching = (layout.at(k) == layout.at(j) && box.left() < left.box.right()) ||
                            (layout.at(k) == layout.at(i) && box.right() > right.box.left());
@@ -423,8 +425,10 @@ bool JoinSplitLines(QList<SReadLine>* lines, int blank)
                     line.nBlock = to;
             merged.append(to);
             joined = true;
-            i = -1; // the lines moved: look again from the top
-            break;
+            // The line grew: look for its next piece among all lines again.
+            if (j < i)
+                --i;
+            j = -1;
         }
     }
     if (!joined)
