@@ -31,12 +31,13 @@ constexpr qint64 kMinBandPixels = 10'000;
 // From this size on a picture loads the other instances by itself: reading it takes
 // seconds, loading a fraction of one, and the load runs while the lines are found.
 constexpr qint64 kSparePixels = 1'500'000;
-// Instances that read at once, one per core: a few lines of a selection keep up to six
-// busy; each costs ten megabytes or more while it is loaded.
-constexpr int kMaxInstances = 6;
+// Instances that read at once, one per core: a few lines of a selection keep five busy, a
+// screen of dense text all eight (a light 1920 x 1080 page: 1.05 s on six, 0.86 s on
+// eight); each costs ten megabytes or more while it is loaded.
+constexpr int kMaxInstances = 8;
 // A page with lines longer than this is read on four instances at most: each instance's
 // working memory grows with the length of its lines (those of a 20000 x 300 strip take tens
-// of megabytes each). A screen magnified for small text (3840 px) keeps all six.
+// of megabytes each). A screen magnified for small text (3840 px) keeps them all.
 constexpr int kWideLinePixels = 4'096;
 constexpr int kMaxInstancesForWideLines = 4;
 // Pages of this resolution or more (text magnified for reading, or a 2x screen) have their

@@ -58,13 +58,13 @@ public:
     bool IsValidWord(const QString& word);
 
     /// Starts loading the other instances of the same languages (one per core beyond the
-    /// first, up to six in all), each on a thread of its own, unless they are loaded or
+    /// first, up to eight in all), each on a thread of its own, unless they are loaded or
     /// loading: with them, a picture of several lines is read in bands on all cores (a page
     /// with lines over 4096 pixels long on four at most). A large picture loads them by itself.
     void LoadSpares();
     /// Lets the other instances go (tens of megabytes), unless a reading is under way.
     void DropSpares();
-    /// How many instances read at once (1 to 6; by default one per core): the tests' and
+    /// How many instances read at once (1 to 8; by default one per core): the tests' and
     /// benchmarks' way to read as a machine of that many cores does.
     void SetInstances(int instances);
     /// Off: every picture is read whole by one instance (the benchmarks' comparison).
