@@ -18,8 +18,10 @@ constexpr double kProseWords = 4.0;
 // Side-by-side blocks are columns where a strip this many blanks wide runs free of words
 // through all their lines.
 constexpr double kGutterBlanks = 0.5;
-// How many blocks a table may span (keeps the search short on a busy page).
-constexpr int kMaxTableBlocks = 32;
+// How many blocks a table may span (keeps the search short on a busy page). An editor's
+// page of fifty lines can come as a gutter's, a column of keywords' and the code's blocks
+// for every few lines.
+constexpr int kMaxTableBlocks = 128;
 
 // A blank between words is at most this share of a line's height; it is less where the
 // page's lines have narrower gaps of their own.

@@ -271,6 +271,27 @@ private slots:
             << QStringLiteral("$ ls -l | grep foo\na | b\nx || y\n[ -z $X ] && exit 1\n"
                               "I/O error on /dev/sda1");
 
+        // A tall editor page: the layout made a gutter block and a code block for every
+        // few lines, and read all the gutters first; far more blocks than a dialog's table.
+        {
+            QList<SReadLine> gutters, code;
+            QString expected;
+            int block = 1;
+            for (int group = 0; group < 18; ++group) {
+                QStringList numbers, statements;
+                for (int row = 0; row < 3; ++row) {
+                    const int number = 3 * group + row + 1;
+                    numbers.append(QString::number(number));
+                    statements.append(QStringLiteral("call step%1 now").arg(number));
+                    expected += QStringLiteral("%1\tcall step%1 now\n").arg(number);
+                }
+                gutters += Column(block++, 0, numbers, 4 * group);
+                code += Column(block++, 60, statements, 4 * group);
+            }
+            expected.chop(1);
+            QTest::newRow("tall editor page") << (gutters + code) << expected;
+        }
+
         // Prose beside the table, read after it: its lines stand at the rows' heights too.
         QTest::newRow("table beside prose")
             << (Column(1, 0, {QStringLiteral("Width"), QStringLiteral("Height")}) +
