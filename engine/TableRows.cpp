@@ -22,6 +22,9 @@ constexpr double kGutterBlanks = 0.5;
 // page of fifty lines can come as a gutter's, a column of keywords' and the code's blocks
 // for every few lines.
 constexpr int kMaxTableBlocks = 128;
+// ... and how many lines (a table is tried on every span down to one block, so a page of
+// many columns side by side would cost seconds).
+constexpr qsizetype kMaxTableLines = 160;
 
 // A blank between words is at most this share of a line's height; it is less where the
 // page's lines have narrower gaps of their own.
@@ -156,9 +159,11 @@ struct SBlock
 {
     qsizetype from = 0;
     qsizetype to = 0;
-    /// Where its lines stand, top to bottom.
+    /// Where its lines stand, top to bottom and left to right.
     int nTop = INT_MAX;
     int nBottom = INT_MIN;
+    int nLeft = INT_MAX;
+    int nRight = INT_MIN;
 };
 
 QList<SBlock> BlocksOf(const QList<SReadLine>& lines)
@@ -171,12 +176,17 @@ QList<SBlock> BlocksOf(const QList<SReadLine>& lines)
         block.to = i + 1;
         block.nTop = std::min(block.nTop, lines.at(i).box.top());
         block.nBottom = std::max(block.nBottom, lines.at(i).box.bottom());
+        block.nLeft = std::min(block.nLeft, lines.at(i).box.left());
+        block.nRight = std::max(block.nRight, lines.at(i).box.right());
     }
     return blocks;
 }
 
 bool LinesMeet(const QList<SReadLine>& lines, const SBlock& a, const SBlock& b)
 {
+    // Blocks apart have no lines that meet: most of a page's blocks stand one above another.
+    if (a.nBottom < b.nTop || b.nBottom < a.nTop || a.nRight < b.nLeft || b.nRight < a.nLeft)
+        return false;
     for (qsizetype i = a.from; i < a.to; ++i) {
         for (qsizetype j = b.from; j < b.to; ++j) {
             if (lines.at(i).box.intersects(lines.at(j).box))
@@ -191,7 +201,8 @@ bool LinesMeet(const QList<SReadLine>& lines, const SBlock& a, const SBlock& b)
 qsizetype LastApart(const QList<SReadLine>& lines, const QList<SBlock>& blocks, qsizetype first)
 {
     qsizetype last = first;
-    while (last + 1 < blocks.size() && last - first + 1 < kMaxTableBlocks) {
+    while (last + 1 < blocks.size() && last - first + 1 < kMaxTableBlocks &&
+           blocks.at(last + 1).to - blocks.at(first).from <= kMaxTableLines) {
         for (qsizetype i = first; i <= last; ++i) {
             if (LinesMeet(lines, blocks.at(i), blocks.at(last + 1)))
                 return last;
