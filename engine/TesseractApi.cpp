@@ -239,8 +239,11 @@ struct CTesseractApi::SRead
         for (SReadLine line : band.lines) {
             line.box.translate(offset);
             line.nBlock += blocks;
-            for (SReadWord& word : line.words)
+            for (SReadWord& word : line.words) {
                 word.box.translate(offset);
+                for (QRect& symbol : word.symbols)
+                    symbol.translate(offset);
+            }
             lines.append(line);
         }
     }

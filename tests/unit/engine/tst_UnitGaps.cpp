@@ -86,15 +86,29 @@ private slots:
     }
 
     /// A file list of 8 px Liberation Sans as Qt draws it: Tesseract reads "2.4MB" and
-    /// "412KB" there.
+    /// "412KB" there. Read whole and in bands, whose characters' boxes are the band's own.
+    void partsSizesOfATable_data()
+    {
+        QTest::addColumn<int>("instances");
+        QTest::newRow("whole") << 1;
+        QTest::newRow("bands on two") << 2;
+        QTest::newRow("bands on four") << 4;
+    }
     void partsSizesOfATable()
     {
+        QFETCH(int, instances);
         const QImage table(QFINDTESTDATA("data/file-table-8px.png"));
         QVERIFY(!table.isNull());
         int dpi = 0;
         const QImage page = Ocr::CImagePreparation().Prepare(table, 96, &dpi);
+        m_api->SetParallel(instances > 1);
+        m_api->SetInstances(instances);
+        if (instances > 1)
+            m_api->LoadSpares();
         QString text;
         QCOMPARE(m_api->Recognize(page, dpi, &text), Ocr::S_OK);
+        QCOMPARE(m_api->LastBands() > 1, instances > 1);
+        m_api->SetParallel(false);
         QVERIFY2(text.contains(QStringLiteral("2.4 MB")), qPrintable(text));
         QVERIFY2(text.contains(QStringLiteral("412 KB")), qPrintable(text));
     }
