@@ -36,6 +36,43 @@ bool IsStreak(const SReadLine& line)
 
 } // namespace
 
+bool DropUmlautDots(QList<SReadLine>& lines)
+{
+    bool dropped = false;
+    for (qsizetype i = 0; i + 1 < lines.size(); ++i) {
+        SReadLine& line = lines[i];
+        const SReadLine& next = lines.at(i + 1);
+        if (line.words.size() < 2 || next.words.isEmpty() || next.nBlock != line.nBlock)
+            continue;
+        const SReadWord& mark = line.words.constLast();
+        // What two dots are read as, in the lower half of its own line.
+        static const QString kDotMarks =
+            QStringLiteral("_.,'`-~\"\u00A8\u00B4\u00B7\u201A\u201C\u201D\u201E");
+        if (mark.strText.isEmpty() ||
+            std::any_of(mark.strText.cbegin(), mark.strText.cend(),
+                        [](QChar c) { return !kDotMarks.contains(c); }) ||
+            2 * (mark.box.top() - line.box.top()) < line.box.height())
+            continue;
+        // Over the first letter of a word of the next line, small beside it and close above
+        // it: ending between a quarter of its height above its top and a third of it below.
+        // A stop on the line above ends a line's spacing higher.
+        const bool dots = std::any_of(
+            next.words.cbegin(), next.words.cend(), [&mark](const SReadWord& word) {
+                const QRect& box = word.box;
+                const int height = box.height();
+                const int below = mark.box.bottom() - box.top();
+                return 3 * mark.box.height() <= height && mark.box.right() >= box.left() &&
+                       mark.box.left() <= box.left() + height && 3 * below <= height &&
+                       -4 * below <= height;
+            });
+        if (!dots)
+            continue;
+        line.words.removeLast();
+        dropped = true;
+    }
+    return dropped;
+}
+
 bool DropPictureSpecks(QList<SReadLine>& lines)
 {
     if (std::none_of(lines.cbegin(), lines.cend(),

@@ -12,4 +12,10 @@ namespace Ocr {
 /// one word of its own length or confidence stays.
 bool DropPictureSpecks(QList<SReadLine>& lines);
 
+/// The dots of a capital umlaut ("Ä", "Ö", "Ü") under the empty end of a short line, read as
+/// a mark of its own at the end of that line ("Straße _"): a last word of such marks only
+/// ("_", "..", "¨"), in the lower half of its line, small, right over the first letter of a
+/// word of the next line of its block. It is left out.
+bool DropUmlautDots(QList<SReadLine>& lines);
+
 } // namespace Ocr

@@ -493,10 +493,11 @@ HRESULT CTesseractApi::Recognize(const QImage& grey, int dpi, QString* text, QLi
     // ... and loses the blank between a number and its unit in small text.
     const bool units = SplitNumbersFromUnits(read.lines, grey);
     const bool specks = DropPictureSpecks(read.lines);
+    const bool dots = DropUmlautDots(read.lines);
     // Tables are found on the whole page, so that a band's edge between a table's columns
     // does not matter; text without tables stays as Tesseract wrote it.
     const bool tables = ArrangeTableRows(&read.lines);
-    if (tables || underscores || units || specks)
+    if (tables || underscores || units || specks || dots)
         read.strText = TextOfLines(read.lines);
     *text = TidyText(read.strText);
     if (words)

@@ -1,4 +1,5 @@
-// Lines that are only a photograph's streaks read as letters, and the lines that stay.
+// Lines that are only a photograph's streaks read as letters, the dots of a capital umlaut
+// read as a mark on the line above, and what stays.
 
 #include "engine/Specks.h"
 
@@ -20,6 +21,18 @@ SReadLine Line(int row, const QList<std::pair<QString, float>>& words)
         line.words.append({text, box, confidence, 0, {}});
         line.box |= box;
         left = box.right() + 11;
+    }
+    return line;
+}
+
+/// A line of words with the boxes given, in block 1.
+SReadLine Placed(const QList<std::pair<QString, QRect>>& words)
+{
+    SReadLine line;
+    line.nBlock = 1;
+    for (const auto& [text, box] : words) {
+        line.words.append({text, box, 90, 0, {}});
+        line.box |= box;
     }
     return line;
 }
@@ -71,6 +84,53 @@ private slots:
                                 Line(1, {{QStringLiteral("tlme"), 45}})}
             << QStringList{QStringLiteral("Se"), QStringLiteral("tlme")};
     }
+    /// Lines 28 px high: the short first line ends over the "Ü" of the second.
+    void dropsUmlautDots_data()
+    {
+        QTest::addColumn<QList<SReadLine>>("lines");
+        QTest::addColumn<QStringList>("kept");
+
+        const auto first = [](const QString& mark, const QRect& box) {
+            return Placed({{QStringLiteral("Gr\u00F6\u00DFe"), QRect(0, 0, 50, 28)},
+                           {QStringLiteral("Stra\u00DFe"), QRect(60, 0, 60, 28)},
+                           {mark, box}});
+        };
+        const SReadLine second =
+            Placed({{QStringLiteral("\u00C4nderungen"), QRect(0, 34, 150, 28)},
+                    {QStringLiteral("\u00DCbersetzungen"), QRect(240, 34, 190, 28)}});
+        const QString under = QStringLiteral("Gr\u00F6\u00DFe Stra\u00DFe");
+        const QString next = QStringLiteral("\u00C4nderungen \u00DCbersetzungen");
+        QTest::newRow("dots read as an underscore")
+            << QList<SReadLine>{first(QStringLiteral("_"), QRect(246, 26, 8, 3)), second}
+            << QStringList{under, next};
+        QTest::newRow("dots read as two stops")
+            << QList<SReadLine>{first(QStringLiteral(".."), QRect(244, 25, 12, 3)), second}
+            << QStringList{under, next};
+        // A stop on the line's own baseline ends a line's spacing above the next word.
+        QTest::newRow("a stop of its own line")
+            << QList<SReadLine>{first(QStringLiteral("."), QRect(246, 18, 3, 3)), second}
+            << QStringList{under + QStringLiteral(" ."), next};
+        QTest::newRow("an underscore far from the next line's words")
+            << QList<SReadLine>{first(QStringLiteral("_"), QRect(180, 26, 8, 3)), second}
+            << QStringList{under + QStringLiteral(" _"), next};
+        QTest::newRow("a word with letters")
+            << QList<SReadLine>{first(QStringLiteral("a_"), QRect(246, 26, 8, 3)), second}
+            << QStringList{under + QStringLiteral(" a_"), next};
+        SReadLine otherBlock = second;
+        otherBlock.nBlock = 2;
+        QTest::newRow("the next line in another block")
+            << QList<SReadLine>{first(QStringLiteral("_"), QRect(246, 26, 8, 3)), otherBlock}
+            << QStringList{under + QStringLiteral(" _"), next};
+    }
+    void dropsUmlautDots()
+    {
+        QFETCH(QList<SReadLine>, lines);
+        QFETCH(QStringList, kept);
+        const QStringList before = Texts(lines);
+        QCOMPARE(Ocr::DropUmlautDots(lines), before != kept);
+        QCOMPARE(Texts(lines), kept);
+    }
+
     void dropsStreaks()
     {
         QFETCH(QList<SReadLine>, lines);
