@@ -32,9 +32,9 @@ HRESULT CPageImage::OCR(std::int32_t language, bool /*autoRotate*/, bool /*strai
     bool leftOut = false;
     // Only a picture that may be read again is searched for letters left out: the search
     // takes five bytes a pixel.
-    const bool mayLookAgain = m_pPage->Options().bLookAgain &&
-                              qint64(prepared.width()) * prepared.height() <=
-                                  CPage::kMaxLookAgainPixels;
+    const bool mayLookAgain =
+        m_pPage->Options().bLookAgain &&
+        qint64(prepared.width()) * prepared.height() <= CPage::kMaxLookAgainPixels;
     hr = api->Recognize(prepared, dpi, &reading.strText, &reading.words, cancelled, false,
                         mayLookAgain ? &leftOut : nullptr);
     if (Failed(hr))
@@ -74,8 +74,9 @@ HRESULT CPageImage::LookAgain(CTesseractApi& api, const QImage& prepared, int dp
                                          true, &otherLeftOut);
         if (Failed(hr))
             return hr;
-        if (reading->words.isEmpty() ? PreferOtherReading(*reading, other)
-                                     : PreferFullerReading(*reading, other, leftOut && !otherLeftOut))
+        if (reading->words.isEmpty()
+                ? PreferOtherReading(*reading, other)
+                : PreferFullerReading(*reading, other, leftOut && !otherLeftOut))
             *reading = std::move(other);
     }
     // Each pixel against its own ground splits what JPEG blurred and what sits on a photograph

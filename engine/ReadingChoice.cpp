@@ -60,7 +60,8 @@ qsizetype LettersAndDigits(const SReading& reading)
     for (const SWord& word : reading.words) {
         const QStringView text = QStringView(reading.strText)
                                      .mid(word.range.nStart, word.range.nEnd - word.range.nStart);
-        count += std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+        count +=
+            std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
     }
     return count;
 }

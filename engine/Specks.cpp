@@ -56,8 +56,8 @@ bool DropUmlautDots(QList<SReadLine>& lines)
         // Over the first letter of a word of the next line, small beside it and close above
         // it: ending between a quarter of its height above its top and a third of it below.
         // A stop on the line above ends a line's spacing higher.
-        const bool dots = std::any_of(
-            next.words.cbegin(), next.words.cend(), [&mark](const SReadWord& word) {
+        const bool dots =
+            std::any_of(next.words.cbegin(), next.words.cend(), [&mark](const SReadWord& word) {
                 const QRect& box = word.box;
                 const int height = box.height();
                 const int below = mark.box.bottom() - box.top();

@@ -5,8 +5,8 @@
 #include "engine/Specks.h"
 #include "engine/Strips.h"
 #include "engine/TableRows.h"
-#include "engine/UnitGaps.h"
 #include "engine/Underscores.h"
+#include "engine/UnitGaps.h"
 
 #include <tesseract/baseapi.h>
 #include <tesseract/ocrclass.h>
@@ -142,7 +142,9 @@ QList<SReadLine> ReadLines(tesseract::TessBaseAPI& api)
         const std::unique_ptr<char[]> word(it->GetUTF8Text(tesseract::RIL_WORD));
         lines.last().words.append({word ? QString::fromUtf8(word.get()) : QString(),
                                    BoxAt(*it, tesseract::RIL_WORD),
-                                   it->Confidence(tesseract::RIL_WORD), 0, {}});
+                                   it->Confidence(tesseract::RIL_WORD),
+                                   0,
+                                   {}});
         SReadWord& read = lines.last().words.last();
         if (IsNumberWithUnit(read.strText)) {
             tesseract::ResultIterator symbol(*it);
@@ -233,7 +235,7 @@ struct CTesseractApi::SRead
         if (!lines.isEmpty())
             lines.last().bEndsParagraph = !continuesParagraph;
         // A strip's block numbers go on from the last strip's, so that no two share a block.
-        const int blocks = pageBlock >= 0 ? pageBlock * kBlocksPerBand
+        const int blocks = pageBlock >= 0    ? pageBlock * kBlocksPerBand
                            : lines.isEmpty() ? 0
                                              : lines.constLast().nBlock;
         for (SReadLine line : band.lines) {
@@ -365,8 +367,8 @@ bool CTesseractApi::ReadInBands(const QImage& grey, int dpi, const std::function
         // A page magnified for small text (or grabbed at 2x) has its lines found at half the
         // size, as plain screen text: in a quarter of the time, on the one core that works
         // while the others wait. The bands are cut and read at full size.
-        const QImage half = grey.scaled(grey.width() / 2, grey.height() / 2,
-                                        Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const QImage half = grey.scaled(grey.width() / 2, grey.height() / 2, Qt::IgnoreAspectRatio,
+                                        Qt::SmoothTransformation);
         SetPicture(*m_pApi, half, dpi / 2);
         lines = FindLines(*m_pApi);
         for (STextLine& line : lines)

@@ -112,7 +112,7 @@ private:
     std::mutex m_mutex;
     std::mutex m_mutexSpare;
     QList<std::shared_future<Spare>> m_spares; // guarded by m_mutexSpare
-    int m_nInstances; // guarded by m_mutexSpare
+    int m_nInstances;                          // guarded by m_mutexSpare
     bool m_bParallel = true;
     int m_nLastBands = 1;
     qint64 m_nStripPixels;

@@ -97,7 +97,8 @@ void CReading::Run(QImage picture, bool wantDoubtful)
         std::future<QList<Ocr::SCode>> looking;
         QList<Ocr::SCode> codes;
         if (alongside)
-            looking = std::async(std::launch::async, [copy = picture] { return Ocr::ReadCodes(copy); });
+            looking =
+                std::async(std::launch::async, [copy = picture] { return Ocr::ReadCodes(copy); });
         else
             codes = Ocr::ReadCodes(picture);
         const auto read = [&](QImage written) {

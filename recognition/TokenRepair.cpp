@@ -46,9 +46,9 @@
 //  L2 "Ctr1" -> "Ctrl": the key name, where the 1 closes the word and L1 cannot decide.
 //  L3 only with a dictionary: a 0 or 1 opening or closing a word is the letter when that
 //     makes a known word and the word as read is not one ("al1" -> "all"; "sha1" stays).
-//  L4 "Ctri+Z", "Ctrl1+Z", "Ctril+Z" -> "Ctrl+Z", "Ctrl+Shift+s" -> "Ctrl+Shift+S": the modifiers of a
-//     key combination, and the capital key after a capitalized one. "Ctrl1" loses its
-//     doubled stroke, the one character other than a blank that a repair takes out.
+//  L4 "Ctri+Z", "Ctrl1+Z", "Ctril+Z" -> "Ctrl+Z", "Ctrl+Shift+s" -> "Ctrl+Shift+S": the
+//     modifiers of a key combination, and the capital key after a capitalized one. "Ctrl1"
+//     loses its doubled stroke, the one character other than a blank that a repair takes out.
 //
 // Quotes:
 //  Q1 grep -c “error” "$file", 'a', ‘b': a text whose straight quotes outnumber its curly ones
@@ -740,8 +740,8 @@ void RepairDollarS(QString& core)
         return;
     for (qsizetype i = 0; i + 1 < core.size(); ++i) {
         const QChar c = core.at(i);
-        if (!c.isUpper() ||
-            (core.back() == u'5' && (c.script() != QChar::Script_Cyrillic || Lookalike(c).isNull())))
+        if (!c.isUpper() || (core.back() == u'5' &&
+                             (c.script() != QChar::Script_Cyrillic || Lookalike(c).isNull())))
             return;
     }
     core.back() = u'S';

@@ -61,9 +61,9 @@ private slots:
         QTest::addColumn<QList<SReadLine>>("lines");
         QTest::addColumn<QStringList>("kept");
 
-        const SReadLine caption =
-            Line(1, {{QStringLiteral("Get"), 93}, {QStringLiteral("inside,"), 91},
-                     {QStringLiteral("now!"), 90}});
+        const SReadLine caption = Line(1, {{QStringLiteral("Get"), 93},
+                                           {QStringLiteral("inside,"), 91},
+                                           {QStringLiteral("now!"), 90}});
         QTest::newRow("streaks above and below a caption")
             << QList<SReadLine>{Line(0, {{QStringLiteral("\"SS\""), 18}}), caption,
                                 Line(2, {{QStringLiteral("Se"), 29}, {QStringLiteral("~"), 12}})}

@@ -68,17 +68,16 @@ private slots:
         QFETCH(bool, dark);
         const Test::STextStyle style =
             dark ? Test::STextStyle::Dark(family, size) : Test::STextStyle::Light(family, size);
-        const QImage picture = Test::RenderText(
-            QStringLiteral("report.pdf 2.4 MB 412 KB 18 MB\n"
-                           "margin: 10px; delay 250ms at 60fps 4x"),
-            style);
+        const QImage picture =
+            Test::RenderText(QStringLiteral("report.pdf 2.4 MB 412 KB 18 MB\n"
+                                            "margin: 10px; delay 250ms at 60fps 4x"),
+                             style);
         int dpi = 0;
         const QImage page = Ocr::CImagePreparation().Prepare(picture, 96, &dpi);
         QString text;
         QCOMPARE(m_api->Recognize(page, dpi, &text), Ocr::S_OK);
         // Written without a blank: never parted.
-        static const QRegularExpression parted(
-            QStringLiteral("\\b(10|250|60|4) (px|ms|fps|x)\\b"));
+        static const QRegularExpression parted(QStringLiteral("\\b(10|250|60|4) (px|ms|fps|x)\\b"));
         QVERIFY2(!parted.match(text).hasMatch(), qPrintable(text));
         // Written with one: where the number and the unit are read, they stand apart.
         static const QRegularExpression joined(QStringLiteral("\\b(2\\.4|412|18)(MB|KB)\\b"));
