@@ -30,15 +30,24 @@ double Characters(const SReading& reading)
     return count;
 }
 
+/// The text of one of the reading's words.
+QStringView WordText(const SReading& reading, const SWord& word)
+{
+    return QStringView(reading.strText).mid(word.range.nStart, word.range.nEnd - word.range.nStart);
+}
+
+bool IsLetterOrDigit(QChar c)
+{
+    return c.isLetterOrNumber();
+}
+
 /// Words without a letter or a digit: "|", "_", "—", what frames, grid lines and rules give.
 int Marks(const SReading& reading)
 {
     int marks = 0;
     for (const SWord& word : reading.words) {
-        const QStringView text = QStringView(reading.strText)
-                                     .mid(word.range.nStart, word.range.nEnd - word.range.nStart);
-        marks +=
-            std::none_of(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+        const QStringView text = WordText(reading, word);
+        marks += std::none_of(text.begin(), text.end(), IsLetterOrDigit);
     }
     return marks;
 }
@@ -46,22 +55,20 @@ int Marks(const SReading& reading)
 // A fuller reading adds at least this share of characters, and is at most this much less sure.
 constexpr double kFullerShare = 0.05;
 constexpr double kFullerSlack = 3.0;
+// ... and keeps this share of the first one's words, or of its characters, in their order.
+constexpr double kFullerKept = 0.9;
 // Where the first reading left letters out that the other covers, the other may be this much
 // less sure, and keep this share: read as a block, a line with a short word far from the rest
 // of it reads a little less sure, and a word of it may come out otherwise.
 constexpr double kCoveringSlack = 10.0;
 constexpr double kCoveringKept = 0.75;
-// ... and keeps this share of the first one's words, or of its characters, in their order.
-constexpr double kFullerKept = 0.9;
 
 qsizetype LettersAndDigits(const SReading& reading)
 {
     qsizetype count = 0;
     for (const SWord& word : reading.words) {
-        const QStringView text = QStringView(reading.strText)
-                                     .mid(word.range.nStart, word.range.nEnd - word.range.nStart);
-        count +=
-            std::count_if(text.begin(), text.end(), [](QChar c) { return c.isLetterOrNumber(); });
+        const QStringView text = WordText(reading, word);
+        count += std::count_if(text.begin(), text.end(), IsLetterOrDigit);
     }
     return count;
 }
@@ -70,7 +77,7 @@ QStringList WordsOf(const SReading& reading)
 {
     QStringList words;
     for (const SWord& word : reading.words)
-        words.append(reading.strText.mid(word.range.nStart, word.range.nEnd - word.range.nStart));
+        words.append(WordText(reading, word).toString());
     return words;
 }
 

@@ -436,7 +436,8 @@ bool JoinSplitLines(QList<SReadLine>* lines, int blank)
             for (SReadLine& line : *lines)
                 if (line.nBlock == from)
                     line.nBlock = to;
-            merged.append(to);
+            if (!merged.contains(to))
+                merged.append(to);
             joined = true;
             // The line grew: look for its next piece among all lines again.
             if (j < i)
