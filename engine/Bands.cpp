@@ -10,6 +10,10 @@ namespace Ocr {
 
 namespace {
 
+// A band of one line taller than this many ordinary lines is no line (a column of line
+// numbers the layout took for one) and is read as a page of its own.
+constexpr int kMaxLineHeights = 2;
+
 bool Apart(const QRect& a, const QRect& b)
 {
     return a.bottom() < b.top() || b.bottom() < a.top() || a.right() < b.left() ||
@@ -166,11 +170,12 @@ QList<SBand> SplitIntoBands(const QList<STextLine>& lines, QRect page, int wante
         boxes.append(box);
     }
     // Half a line of room: the layout's boxes can miss an accent or a descender's tip.
-    int margin = 0;
+    int lineHeight = 0;
     if (!heights.isEmpty()) {
         std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
-        margin = std::max(2, heights.at(heights.size() / 2) / 2);
+        lineHeight = heights.at(heights.size() / 2);
     }
+    const int margin = std::max(2, lineHeight / 2);
 
     QList<SBand> bands;
     for (qsizetype i = 0; i < parts.size(); ++i) {
@@ -178,6 +183,7 @@ QList<SBand> SplitIntoBands(const QList<STextLine>& lines, QRect page, int wante
         SBand band;
         band.rect = GrownBox(boxes, i, margin, page);
         band.nLines = int(to - from);
+        band.bSingleLine = band.nLines == 1 && boxes.at(i).height() <= kMaxLineHeights * lineHeight;
         band.nBlock = lines.at(from).nBlock;
         band.bContinuesParagraph =
             from > 0 && lines.at(from - 1).nParagraph == lines.at(from).nParagraph;

@@ -25,6 +25,9 @@ struct SBand
     /// The band's first line goes on the paragraph that the band before it ended with.
     bool bContinuesParagraph = false;
     int nLines = 0;
+    /// The band is one line of text, to be read as such. A column of line numbers that the
+    /// layout took for one tall line is not: read as a line, it gives one of its digits.
+    bool bSingleLine = false;
     /// The layout block of the band's first line on the whole page.
     int nBlock = 0;
 };

@@ -395,9 +395,13 @@ bool CTesseractApi::ReadInBands(const QImage& grey, int dpi, const std::function
             const QImage band = BandPicture(grey, bands.at(i).rect);
             // A band of one line (or a piece of one) is read as the line the page's layout
             // found: analysed anew on its own, a line with wide gaps can come apart into
-            // pieces read out of order.
-            api.SetPageSegMode(bands.at(i).nLines == 1 ? tesseract::PSM_SINGLE_LINE
-                                                       : tesseract::PSM_AUTO);
+            // pieces read out of order. A "line" as tall as several (a gutter's column of
+            // numbers) is read as one block: as a page of its own it comes out as letters
+            // of vertical text.
+            const SBand& part = bands.at(i);
+            api.SetPageSegMode(part.bSingleLine   ? tesseract::PSM_SINGLE_LINE
+                               : part.nLines == 1 ? tesseract::PSM_SINGLE_BLOCK
+                                                  : tesseract::PSM_AUTO);
             SetPicture(api, band, dpi);
             results[i] = reads[i].From(api, cancelled);
             api.SetPageSegMode(tesseract::PSM_AUTO);

@@ -171,6 +171,28 @@ private slots:
         QCOMPARE(continues, (QList<bool>{false, true, false, true}));
     }
 
+    /// A band of one line is read as a line, unless the "line" is as tall as several: a
+    /// gutter's column of numbers beside the lines of code.
+    void marksBandsOfOneLine()
+    {
+        QList<STextLine> lines = {{QRect(0, 0, 13, 170), 1, 1}};
+        for (STextLine line : Column(40, 0, {2, 2, 3, 3, 4, 4})) {
+            line.nBlock = 2;
+            lines.append(line);
+        }
+        const QList<SBand> bands = Ocr::SplitIntoBands(lines, QRect(0, 0, 1000, 1000), 8, 2);
+        QCOMPARE(bands.size(), lines.size());
+        QList<bool> single;
+        for (const SBand& band : bands)
+            single.append(band.bSingleLine);
+        QCOMPARE(single, (QList<bool>{false, true, true, true, true, true, true}));
+        // Two lines in a band are no single line.
+        const QList<SBand> pairs =
+            Ocr::SplitIntoBands(Column(0, 0, {1, 1, 1, 1}), QRect(0, 0, 1000, 1000), 2, 2);
+        QCOMPARE(pairs.size(), 2);
+        QVERIFY(!pairs.at(0).bSingleLine && !pairs.at(1).bSingleLine);
+    }
+
     /// The cut between two lines moves into the blank rows between them where the layout's
     /// box gave the dots of an "Ö" to the line above.
     void cutsInTheGapBetweenLines()
@@ -181,7 +203,8 @@ private slots:
         const Test::STextStyle style = Test::STextStyle::Light(QStringLiteral("DejaVu Sans"), 15);
         QList<QImage> rows;
         for (const QString& row : text.split(u'\n')) {
-            const QImage rendered = Test::RenderText(row, style).convertToFormat(QImage::Format_Grayscale8);
+            const QImage rendered =
+                Test::RenderText(row, style).convertToFormat(QImage::Format_Grayscale8);
             rows.append(rendered.copy(InkRows(rendered)));
         }
         QImage list(std::max(rows.at(0).width(), rows.at(1).width()) + 20,
@@ -198,9 +221,10 @@ private slots:
         // Each line's ink, as rows.
         QList<QPair<int, int>> runs;
         for (int y = 0, start = -1; y <= page.height(); ++y) {
-            const bool inked = y < page.height() &&
-                               std::any_of(page.constScanLine(y), page.constScanLine(y) + page.width(),
-                                           [](uchar v) { return v < 128; });
+            const bool inked =
+                y < page.height() &&
+                std::any_of(page.constScanLine(y), page.constScanLine(y) + page.width(),
+                            [](uchar v) { return v < 128; });
             if (inked && start < 0)
                 start = y;
             if (!inked && start >= 0) {
@@ -224,11 +248,11 @@ private slots:
         // No ink on the cut's row, and every run of ink wholly in one band.
         const int cut = bands.at(1).rect.top();
         for (const auto& [top, bottom] : runs)
-            QVERIFY2(bottom < cut || top >= cut, qPrintable(QStringLiteral("%1..%2 cut at %3")
-                                                                .arg(top).arg(bottom).arg(cut)));
+            QVERIFY2(bottom < cut || top >= cut,
+                     qPrintable(QStringLiteral("%1..%2 cut at %3").arg(top).arg(bottom).arg(cut)));
         // The dots go with the lower line.
-        const int runsBelow = int(std::count_if(runs.cbegin(), runs.cend(),
-                                                [cut](const auto& run) { return run.first >= cut; }));
+        const int runsBelow = int(std::count_if(
+            runs.cbegin(), runs.cend(), [cut](const auto& run) { return run.first >= cut; }));
         QCOMPARE(runsBelow, 2);
     }
 
@@ -251,6 +275,31 @@ private slots:
         QVERIFY2(text.contains(QStringLiteral("invoice_2026-12.pdf")), qPrintable(text));
     }
 
+    /// A dark editor's shell script beside its gutter: the layout takes the gutter's six
+    /// numbers for one tall line, which read as a line gave one of them, and read as a page
+    /// of its own gave letters.
+    void bandsKeepAGutter()
+    {
+        const QImage script(QFINDTESTDATA("data/shell-gutter-dark.png"));
+        QVERIFY(!script.isNull());
+        const std::unique_ptr<Ocr::CTesseractApi> api =
+            Ocr::CTesseractApi::Load(QStringLiteral("eng"), {});
+        QVERIFY(api);
+        int dpi = 0;
+        const QImage page = Ocr::CImagePreparation().Prepare(script, 96, &dpi);
+        api->SetInstances(2);
+        api->LoadSpares();
+        QString text;
+        QCOMPARE(api->Recognize(page, dpi, &text), Ocr::S_OK);
+        QVERIFY2(api->LastBands() >= 4, qPrintable(QString::number(api->LastBands())));
+        const QStringList lines = text.split(u'\n', Qt::SkipEmptyParts);
+        QVERIFY2(lines.size() == 6, qPrintable(lines.join(u'|')));
+        // Each number before its line, a blank or a cell's tab between them.
+        for (qsizetype i = 0; i < lines.size(); ++i)
+            QVERIFY2(lines.at(i).startsWith(QString::number(i + 1)) && lines.at(i).at(1).isSpace(),
+                     qPrintable(lines.join(u'|')));
+    }
+
     /// A menu of German words, its rows close together: read in one-line bands, the
     /// capitals keep their dots.
     void bandsKeepTheDotsOfCapitals()
@@ -268,7 +317,8 @@ private slots:
         QString text;
         QCOMPARE(api->Recognize(page, dpi, &text), Ocr::S_OK);
         QVERIFY2(api->LastBands() >= 4, qPrintable(QString::number(api->LastBands())));
-        QVERIFY2(text.contains(QStringLiteral("Öffnen")) && text.contains(QStringLiteral("Übernehmen")),
+        QVERIFY2(text.contains(QStringLiteral("Öffnen")) &&
+                     text.contains(QStringLiteral("Übernehmen")),
                  qPrintable(text));
     }
 
