@@ -24,6 +24,11 @@
 // Address dots:
 //  A1 "example,org" -> "example.org" in the host of a URL, after "www" and after the "@"
 //     of an e-mail address, when the result is a well-formed domain; nowhere else.
+//  A2 "supportGexample.net", "j.doe©example.org" -> "...@...": small monospace text
+//     reads the "@" of an e-mail address as "©", "®" or "G". Only between a user name and
+//     a domain ending in a known top-level domain, and a "G" only as the one capital of a
+//     lowercase token with three or more characters before it: "iGoogle.com" and
+//     "GitHub.com" stay.
 //
 // Digits, letters read for digits:
 //  D1 "0x1F4O" -> "0x1F40": after a hex prefix O and o are 0, I and l are 1, S is 5;
@@ -389,6 +394,23 @@ qsizetype FirstOf(const QString& text, const QString& chars, qsizetype from)
         if (chars.contains(text.at(i)))
             return i;
     return text.size();
+}
+
+/// A2: the mark read for the "@" of an e-mail address made the "@" again.
+void RepairMailAt(QString& core)
+{
+    static const QRegularExpression mark(
+        QStringLiteral("^([A-Za-z0-9._%+-]+)([\u00A9\u00AE])([A-Za-z0-9.-]+)$"));
+    static const QRegularExpression capitalG(
+        QStringLiteral("^([a-z0-9._%+-]{3,})(G)([a-z0-9.-]+)$"));
+    for (const QRegularExpression* pattern : {&mark, &capitalG}) {
+        const QRegularExpressionMatch m = pattern->match(core);
+        if (m.hasMatch() && IsLocalPart(m.captured(1)) && IsDomain(m.captured(3)) &&
+            IsKnownTld(m.captured(3).section(u'.', -1).toLower())) {
+            core[m.capturedStart(2)] = u'@';
+            return;
+        }
+    }
 }
 
 /// A1
@@ -801,6 +823,8 @@ void RepairToken(QString& token, TokenRules rules, const WordCheck& isWord)
         RepairDollarS(core);
         RepairMixedScripts(core);
     }
+    if (rules.testFlag(ETokenRule::AddressDots) && !core.contains(u'@'))
+        RepairMailAt(core);
     const EAddress kind = AddressKind(core);
     if (rules.testFlag(ETokenRule::AddressDots))
         RepairAddressDots(core, kind);

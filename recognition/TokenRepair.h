@@ -12,7 +12,7 @@ enum class ETokenRule
 {
     None = 0,
     JoinBlanks = 0x1,  ///< blanks read into web addresses, e-mail addresses and paths
-    AddressDots = 0x2, ///< a comma read for the dot of a host name
+    AddressDots = 0x2, ///< a comma read for the dot of a host name, a mark for the "@"
     Digits = 0x4,      ///< letters read for digits in numbers, versions and hex values
     Letters = 0x8,     ///< digits read for letters in words ("fi1e", "c0de")
     Braces = 0x10,     ///< ")" read for a closing brace on a line of its own, in code

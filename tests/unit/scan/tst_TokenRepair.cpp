@@ -73,6 +73,10 @@ void TestTokenRepair::repairs_data()
     AddRow("anna.berg@example,org", "anna.berg@example.org");
     AddRow("https://example,com/a,b", "https://example.com/a,b");
     AddRow("www,example,org", "www.example.org");
+    // A mark read for the "@" of a mail address.
+    AddRow("Write to supportGexample.net or call", "Write to support@example.net or call");
+    AddRow("j.doe\u00A9example.org, anna\u00AEmail.example.de.",
+           "j.doe@example.org, anna@mail.example.de.");
 
     // Letters for digits in hex values, hashes, versions, numbers, dates and times.
     AddRow("0x1F4O", "0x1F40");
@@ -119,7 +123,8 @@ void TestTokenRepair::repairs_data()
     AddRow("func f() {\n  if ok {\n    x()\n  )\n  y();\n)",
            "func f() {\n  if ok {\n    x()\n  }\n  y();\n}");
     AddRow("items = [1, 2];\nif (a) {\n  b();\n);", "items = [1, 2];\nif (a) {\n  b();\n};");
-    AddRow("60\tif s.closed {\n61\t  return nil\n62\t)", "60\tif s.closed {\n61\t  return nil\n62\t}");
+    AddRow("60\tif s.closed {\n61\t  return nil\n62\t)",
+           "60\tif s.closed {\n61\t  return nil\n62\t}");
 
     AddRow("Restore (Ctrl1+Z) now", "Restore (Ctrl+Z) now");
     AddRow("ctrll+shift+s", "ctrl+shift+s");
@@ -141,7 +146,9 @@ void TestTokenRepair::repairs_data()
     AddRow("(\u0421trl+Shift+s)", "(Ctrl+Shift+S)");
     AddRow("п\u0070ивет, ми\u0070", "привет, мир");
     AddRow("HTTP$ and \u0412IOS", "HTTPS and BIOS");
-    AddRow("по \u041D\u0422\u0422\u0420""5.", "по HTTPS.");
+    AddRow("по \u041D\u0422\u0422\u0420"
+           "5.",
+           "по HTTPS.");
 
     // Together, and lines kept as they were.
     AddRow("https: //examp1e,org/v2.l.3", "https://example.org/v2.1.3");
@@ -192,6 +199,9 @@ void TestTokenRepair::correctTextStays_data()
     row("words of hex letters and digits", "cool2000 code1010 FOOD2024 cafe2024");
     row("addresses", "anna.berg@example.org https://example.com/a/b?id=7 mail.example.org");
     row("user names with digits", "john1doe@example.com user0x@example.org");
+    row("capital G in names of hosts",
+        "iGoogle.com GitHub.com myGov.au bigGame.exe logGrowth.rate");
+    row("marks beside a name", "Acme\u00AE Widget\u00A9 2024 ExampleCorp\u00AE.");
     row("key names", "Ctrl+Shift+S Alt+F4 F1 F10");
     row("key combinations as written", "ctrl+s Ctrl+0 Ctrl+/ Alt+F4 a+b C+i 1+x");
     row("other scripts", "Сборка: 3 ошибки, Wi-Fi и HTTPS");
