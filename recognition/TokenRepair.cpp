@@ -868,28 +868,31 @@ void RepairLine(SLine& line, TokenRules rules, const WordCheck& isWord)
     }
 }
 
-/// The text with ")" lines turned into "}" lines where the braces and parentheses of the text
-/// show it: a line of code that holds only a closing mark (after its line number, if any) is
-/// a brace that closes a block far more often than a parenthesis, and Tesseract reads "}" as
-/// ")" there. Only as many as there
-/// are more "{" than "}" and more ")" than "(" in the whole text.
-QString WithClosingBraces(const QString& text)
+/// The text with ")" lines turned into "}" lines, and "if" lines into "{" lines, where the
+/// braces and parentheses of the text show it. A line of code that holds only a closing mark
+/// (after its line number, if any) is a brace that closes a block far more often than a
+/// parenthesis, and Tesseract reads "}" as ")" there; a lone "{" (a JSON text's first line,
+/// a block opened on a line of its own) it reads as "if", which can stand alone in no
+/// language. Only as many as there are "{" too many and ")" too many, or "}" too many.
+QString WithBraces(const QString& text)
 {
-    qsizetype braces = text.count(u'{') - text.count(u'}');
-    qsizetype parentheses = text.count(u')') - text.count(u'(');
-    if (braces <= 0 || parentheses <= 0)
-        return text;
     // The line may start with its number from an editor's gutter.
     static const QRegularExpression lone(
         QStringLiteral("^[ \\t]*(?:[0-9]+[ \\t]+)?(\\))[ \\t]*[;,]?[ \\t]*$"),
         QRegularExpression::MultilineOption);
+    static const QRegularExpression loneIf(QStringLiteral("^[ \\t]*(?:[0-9]+[ \\t]+)?(if)[ \\t]*$"),
+                                           QRegularExpression::MultilineOption);
     QString result = text;
-    QRegularExpressionMatchIterator it = lone.globalMatch(text);
-    while (it.hasNext() && braces > 0 && parentheses > 0) {
-        const QRegularExpressionMatch match = it.next();
-        result[match.capturedStart(1)] = u'}';
-        --braces;
-        --parentheses;
+    qsizetype braces = text.count(u'{') - text.count(u'}');
+    qsizetype parentheses = text.count(u')') - text.count(u'(');
+    for (QRegularExpressionMatchIterator it = lone.globalMatch(text);
+         it.hasNext() && braces > 0 && parentheses > 0; --braces, --parentheses)
+        result[it.next().capturedStart(1)] = u'}';
+    for (QRegularExpressionMatchIterator it = loneIf.globalMatch(text); it.hasNext() && braces < 0;
+         ++braces) {
+        const qsizetype at = it.next().capturedStart(1);
+        result[at] = u'{';
+        result[at + 1] = kDropped;
     }
     return result;
 }
@@ -915,14 +918,16 @@ QString WithStraightQuotes(const QString& text)
 
 STokenRepair RepairTokens(const QString& source, TokenRules rules, const WordCheck& isWord)
 {
-    // One character for another: every character keeps its place.
-    QString text = rules.testFlag(ETokenRule::Braces) ? WithClosingBraces(source) : source;
+    // One character for another: every character keeps its place, or is marked as dropped.
+    QString text = rules.testFlag(ETokenRule::Braces) ? WithBraces(source) : source;
     if (rules.testFlag(ETokenRule::Quotes))
         text = WithStraightQuotes(text);
     STokenRepair result;
     result.map = QList<qsizetype>(text.size(), -1);
     result.text.reserve(text.size());
     const auto take = [&](qsizetype index, QChar c) {
+        if (c == kDropped)
+            return; // a character a repair took out, whatever rules its line had
         result.map[index] = result.text.size();
         result.text.append(c);
     };

@@ -15,7 +15,7 @@ enum class ETokenRule
     AddressDots = 0x2, ///< a comma read for the dot of a host name, a mark for the "@"
     Digits = 0x4,      ///< letters read for digits in numbers, versions and hex values
     Letters = 0x8,     ///< digits read for letters in words ("fi1e", "c0de")
-    Braces = 0x10,     ///< ")" read for a closing brace on a line of its own, in code
+    Braces = 0x10,     ///< ")" or "if" read for a brace on a line of its own, in code
     Scripts = 0x20,    ///< Cyrillic letters read for Latin ones in a word, or the reverse
     Quotes = 0x40,     ///< typographic quotes read for the straight ones of code
     All = 0x7F,
@@ -34,8 +34,8 @@ struct STokenRepair
 /// Repairs the typical misreadings of screen text inside tokens such as addresses, paths,
 /// numbers, versions and codes, where a single wrong character makes the text useless.
 /// Lines and line ends stay as they are; a repair only ever drops a blank between two
-/// parts of one address or path (or the doubled stroke of "Ctrl1+Z"), or puts one
-/// character in the place of another. Where the
+/// parts of one address or path (or the doubled stroke of "Ctrl1+Z", or the "f" of an "if"
+/// read for a lone "{"), or puts one character in the place of another. Where the
 /// neighbours of a character do not decide it, it stays. isWord, when given, lets a digit
 /// at the start or end of a word become a letter where that makes a known word ("al1").
 STokenRepair RepairTokens(const QString& text, TokenRules rules = ETokenRule::All,

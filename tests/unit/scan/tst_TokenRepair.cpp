@@ -125,6 +125,9 @@ void TestTokenRepair::repairs_data()
     AddRow("items = [1, 2];\nif (a) {\n  b();\n);", "items = [1, 2];\nif (a) {\n  b();\n};");
     AddRow("60\tif s.closed {\n61\t  return nil\n62\t)",
            "60\tif s.closed {\n61\t  return nil\n62\t}");
+    // An opening one read as "if", where the text has a "}" too many.
+    AddRow("1 if\n2   \"name\": \"tool\",\n3   \"scripts\": { \"test\": \"pytest\" }\n4 }",
+           "1 {\n2   \"name\": \"tool\",\n3   \"scripts\": { \"test\": \"pytest\" }\n4 }");
 
     AddRow("Restore (Ctrl1+Z) now", "Restore (Ctrl+Z) now");
     AddRow("ctrll+shift+s", "ctrl+shift+s");
@@ -217,6 +220,7 @@ void TestTokenRepair::correctTextStays_data()
     row("parenthesis on a line of its own", "call(a,\n     b\n)\nif x {\n}");
     row("no brace open", "(see the list\n)\nitems");
     row("braces closed", "f() {\n  g(\n)\n}");
+    row("a lone if with its braces closed", "if\n  the list {\n}\nends");
 }
 
 void TestTokenRepair::correctTextStays()
@@ -244,6 +248,7 @@ void TestTokenRepair::rulesLeftOut_data()
     row("digits only", ETokenRule::Digits, mixed, "https: //examp1e,org/v2.1.3 and fi1e 2024");
     row("letters only", ETokenRule::Letters, mixed, "https: //example,org/v2.l.3 and file 2O24");
     row("braces only", ETokenRule::Braces, "if ok {\n  x()\n)\nfi1e", "if ok {\n  x()\n}\nfi1e");
+    row("braces only, a lone if", ETokenRule::Braces, "if\n  \"a\": 1\n}", "{\n  \"a\": 1\n}");
     row("scripts only", ETokenRule::Scripts, "\u0421tri+Z НТТР$ fi1e", "Ctri+Z HTTPS fi1e");
     row("all but scripts", TokenRules(ETokenRule::All) & ~TokenRules(ETokenRule::Scripts),
         "\u0421tri+Z НТТР$", "\u0421tri+Z НТТР$");
@@ -314,6 +319,12 @@ void TestTokenRepair::marksFollowTheirCharacters()
     const STokenRepair key = RepairTokens(QStringLiteral("Ctrl1+Z ok"));
     QCOMPARE(key.text, QStringLiteral("Ctrl+Z ok"));
     QCOMPARE(key.map, (QList<qsizetype>{0, 1, 2, 3, -1, 4, 5, 6, 7, 8}));
+    // So does the "f" of an "if" read for a lone brace, with the braces rule alone too.
+    for (const TokenRules rules : {TokenRules(ETokenRule::All), TokenRules(ETokenRule::Braces)}) {
+        const STokenRepair brace = RepairTokens(QStringLiteral("if\na }"), rules);
+        QCOMPARE(brace.text, QStringLiteral("{\na }"));
+        QCOMPARE(brace.map, (QList<qsizetype>{0, -1, 1, 2, 3, 4}));
+    }
 }
 
 void TestTokenRepair::referenceTextsStay()
