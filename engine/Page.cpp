@@ -2,6 +2,9 @@
 
 #include "engine/ColourLayer.h"
 #include "engine/InkMap.h"
+#include "engine/Panes.h"
+
+#include <cmath>
 
 namespace Ocr {
 
@@ -21,6 +24,13 @@ QImage CPage::Prepared(int* dpi)
     std::lock_guard lock(m_mutex);
     if (m_prepared.isNull() && !m_source.isNull()) {
         m_prepared = CImagePreparation(m_options).Prepare(m_source, SourceDpi(m_source), &m_nDpi);
+        // Panes on grounds of their own are told apart by their colours, which only the
+        // source has: the ink map makes every ground white.
+        if (!m_prepared.isNull() && m_options.bLocalGround &&
+            qint64(m_prepared.width()) * m_prepared.height() <= kMaxPanePixels) {
+            m_paneStarts = FindPaneStarts(m_source);
+            m_nSourceWidth = m_source.width();
+        }
         if (!m_prepared.isNull() &&
             qint64(m_prepared.width()) * m_prepared.height() > kMaxLookAgainPixels)
             m_source = QImage();
@@ -28,6 +38,19 @@ QImage CPage::Prepared(int* dpi)
     if (dpi)
         *dpi = m_nDpi;
     return m_prepared;
+}
+
+QList<int> CPage::PaneStarts(int width)
+{
+    std::lock_guard lock(m_mutex);
+    QList<int> starts;
+    if (m_nSourceWidth <= 0)
+        return starts;
+    const int padding = std::max(0, m_options.nPadding);
+    const double scale = double(width - 2 * padding) / m_nSourceWidth;
+    for (const int x : m_paneStarts)
+        starts.append(padding + int(std::lround(x * scale)));
+    return starts;
 }
 
 QImage CPage::PreparedPlain(int* dpi)

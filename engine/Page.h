@@ -3,6 +3,7 @@
 #include "engine/ImagePreparation.h"
 
 #include <QImage>
+#include <QList>
 
 #include <mutex>
 #include <utility>
@@ -20,6 +21,9 @@ public:
     /// is unsure of can be tried on another preparation (a region of about 1400 x 700 screen
     /// pixels magnified twice); a page costs seconds per reading anyway.
     static constexpr qint64 kMaxLookAgainPixels = 4'000'000;
+    /// Prepared pictures up to this size are read a pane at a time where they part into
+    /// panes (a whole screen magnified twice is); a pane is a copy of its part.
+    static constexpr qint64 kMaxPanePixels = 10'000'000;
 
     CPage(QImage source, CImagePreparation::SOptions options)
         : m_source(std::move(source)), m_options(options)
@@ -37,6 +41,10 @@ public:
     /// neither each pixel's ground nor the grey picture parts letters from picture. Null
     /// when the source is gone or the page has no such colour that could be letters.
     QImage PreparedExtremes(bool bright, int* dpi);
+    /// Where the panes of the page (see FindPaneStarts) other than the first start in a
+    /// picture prepared from it, width pixels wide with the preparation's margin; empty for
+    /// a page of one pane. Known once the page is prepared.
+    QList<int> PaneStarts(int width);
 
 private:
     std::mutex m_mutex;
@@ -44,6 +52,8 @@ private:
     CImagePreparation::SOptions m_options;
     QImage m_prepared;
     int m_nDpi = 0;
+    QList<int> m_paneStarts;
+    int m_nSourceWidth = 0;
 };
 
 } // namespace Ocr

@@ -3,7 +3,36 @@
 #include "engine/Layout.h"
 #include "engine/ReadingChoice.h"
 
+#include <QRegularExpression>
+
 namespace Ocr {
+
+namespace {
+
+/// Appends a pane's reading to the readings of the panes before it, a blank line between.
+void AppendReading(const SReading& part, SReading* reading)
+{
+    if (part.strText.isEmpty())
+        return;
+    if (!reading->strText.isEmpty())
+        reading->strText += QStringLiteral("\n\n");
+    const qsizetype offset = reading->strText.size();
+    reading->strText += part.strText;
+    for (SWord word : part.words) {
+        word.range.nStart += offset;
+        word.range.nEnd += offset;
+        reading->words.append(word);
+    }
+}
+
+/// A column of numbers and nothing else: an editor's gutter.
+bool OnlyNumbers(const QString& text)
+{
+    static const QRegularExpression numbers(QStringLiteral("^[0-9\\s]*[0-9][0-9\\s]*$"));
+    return numbers.match(text).hasMatch();
+}
+
+} // namespace
 
 CPageImage::CPageImage(std::shared_ptr<CLanguageModels> models, std::shared_ptr<CPage> page)
     : m_pModels(std::move(models)), m_pPage(std::move(page))
@@ -29,35 +58,73 @@ HRESULT CPageImage::OCR(std::int32_t language, bool /*autoRotate*/, bool /*strai
     if (cancelled())
         return E_ABORT; // cancelled while the models loaded or the picture was prepared
     SReading reading;
-    bool leftOut = false;
-    // Only a picture that may be read again is searched for letters left out: the search
-    // takes five bytes a pixel.
-    const bool mayLookAgain =
-        m_pPage->Options().bLookAgain &&
-        qint64(prepared.width()) * prepared.height() <= CPage::kMaxLookAgainPixels;
-    hr = api->Recognize(prepared, dpi, &reading.strText, &reading.words, cancelled, false,
-                        mayLookAgain ? &leftOut : nullptr);
+    const QList<int> starts = m_pPage->PaneStarts(prepared.width());
+    if (starts.isEmpty()) {
+        hr = ReadPicture(*api, prepared, dpi, cancelled, {}, &reading);
+    } else {
+        // Panes side by side on grounds of their own are read one after the other, left to
+        // right: their lines are no rows of one table.
+        bool gutter = false;
+        for (qsizetype pane = 0; pane <= starts.size() && Succeeded(hr); ++pane) {
+            // The same pane of any picture prepared from the page, its margins included.
+            const auto part = [this, pane](const QImage& picture) {
+                const QList<int> at = m_pPage->PaneStarts(picture.width());
+                const int left = pane == 0 ? 0 : at.at(pane - 1);
+                const int right = pane == at.size() ? picture.width() : at.at(pane);
+                return picture.copy(left, 0, right - left, picture.height());
+            };
+            SReading read;
+            hr = ReadPicture(*api, part(prepared), dpi, cancelled, part, &read);
+            // A gutter of line numbers shaded apart from its code is no pane: the picture
+            // is read whole, and each number stays before its line.
+            if (Succeeded(hr) && pane == 0 && OnlyNumbers(read.strText)) {
+                gutter = true;
+                break;
+            }
+            AppendReading(read, &reading);
+        }
+        if (Succeeded(hr) && gutter) {
+            reading = SReading{};
+            hr = ReadPicture(*api, prepared, dpi, cancelled, {}, &reading);
+        }
+    }
     if (Failed(hr))
         return hr;
-    // A sure reading that left letters out is only read again as one block (see LookAgain).
-    if (mayLookAgain && (WorthAnotherLook(reading) || leftOut)) {
-        hr = LookAgain(*api, prepared, dpi, cancelled, leftOut, &reading);
-        if (Failed(hr))
-            return hr;
-    }
     m_strText = std::move(reading.strText);
     m_words = std::move(reading.words);
     return S_OK;
 }
 
+HRESULT CPageImage::ReadPicture(CTesseractApi& api, const QImage& picture, int dpi,
+                                const std::function<bool()>& cancelled,
+                                const std::function<QImage(const QImage&)>& part,
+                                SReading* reading) const
+{
+    bool leftOut = false;
+    // Only a picture that may be read again is searched for letters left out: the search
+    // takes five bytes a pixel.
+    const bool mayLookAgain =
+        m_pPage->Options().bLookAgain &&
+        qint64(picture.width()) * picture.height() <= CPage::kMaxLookAgainPixels;
+    HRESULT hr = api.Recognize(picture, dpi, &reading->strText, &reading->words, cancelled, false,
+                               mayLookAgain ? &leftOut : nullptr);
+    if (Failed(hr))
+        return hr;
+    // A sure reading that left letters out is only read again as one block (see LookAgain).
+    if (mayLookAgain && (WorthAnotherLook(*reading) || leftOut))
+        hr = LookAgain(api, picture, dpi, cancelled, leftOut, part, reading);
+    return hr;
+}
+
 HRESULT CPageImage::LookAgain(CTesseractApi& api, const QImage& prepared, int dpi,
                               const std::function<bool()>& cancelled, bool leftOut,
+                              const std::function<QImage(const QImage&)>& part,
                               SReading* reading) const
 {
-    const auto tryReading = [&](const QImage& picture, int pictureDpi) {
+    const auto tryReading = [&](const QImage& whole, int pictureDpi) {
         SReading other;
-        const HRESULT hr =
-            api.Recognize(picture, pictureDpi, &other.strText, &other.words, cancelled);
+        const HRESULT hr = api.Recognize(part ? part(whole) : whole, pictureDpi, &other.strText,
+                                         &other.words, cancelled);
         if (Succeeded(hr) && PreferOtherReading(*reading, other))
             *reading = std::move(other);
         return hr;

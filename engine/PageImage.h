@@ -25,11 +25,17 @@ public:
     HRESULT get_Layout(ILayout** layout) override;
 
 private:
+    /// Reads the picture (the page or one of its panes), and a doubtful reading again
+    /// another way. part: the same pane of another picture prepared from the page; empty
+    /// for the whole page.
+    HRESULT ReadPicture(CTesseractApi& api, const QImage& picture, int dpi,
+                        const std::function<bool()>& cancelled,
+                        const std::function<QImage(const QImage&)>& part, SReading* reading) const;
     /// Reads a doubtful reading's picture again another way and keeps the surer reading;
     /// a sure one that left letters out (leftOut) only as one block, kept when it is fuller.
     HRESULT LookAgain(CTesseractApi& api, const QImage& prepared, int dpi,
                       const std::function<bool()>& cancelled, bool leftOut,
-                      SReading* reading) const;
+                      const std::function<QImage(const QImage&)>& part, SReading* reading) const;
 
     std::shared_ptr<CLanguageModels> m_pModels;
     std::shared_ptr<CPage> m_pPage;

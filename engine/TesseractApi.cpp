@@ -48,6 +48,11 @@ constexpr int kHalfLayoutDpi = 192;
 constexpr int kBandsPerInstance = 4;
 // White margin around a band, as the prepared picture has around the page.
 constexpr int kBandPadding = 16;
+// A line taller than this many of the page's usual lines is no line (a column of line
+// numbers the layout took for one).
+constexpr int kMaxLineHeights = 2;
+// A line of ordinary screen text (13 px letters) is this high at 96 dpi.
+constexpr int kScreenLinePixels = 16, kScreenDpi = 96;
 // Block numbers a band's own layout may use within one block of the page's.
 constexpr int kBlocksPerBand = 1024;
 // Tesseract's layout analysis of a page takes about ten bytes a pixel, all of it at once
@@ -450,6 +455,55 @@ HRESULT CTesseractApi::ReadPicture(const QImage& grey, int dpi,
     return read->From(*m_pApi, cancelled);
 }
 
+HRESULT CTesseractApi::RereadTallLines(const QImage& grey, int dpi,
+                                       const std::function<bool()>& cancelled, SRead* read,
+                                       bool* changed)
+{
+    *changed = false;
+    QList<int> heights;
+    for (const SReadLine& line : read->lines)
+        heights.append(line.box.height());
+    if (heights.isEmpty())
+        return S_OK;
+    std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
+    // A picture of one line (a pane of a gutter alone) tells no usual height: a line of
+    // ordinary screen text stands for it.
+    const int usual =
+        heights.size() > 1 ? heights.at(heights.size() / 2) : kScreenLinePixels * dpi / kScreenDpi;
+    for (qsizetype i = 0; i < read->lines.size(); ++i) {
+        const SReadLine line = read->lines.at(i);
+        if (line.box.height() <= kMaxLineHeights * usual || line.box.width() >= line.box.height())
+            continue;
+        const QRect rect =
+            line.box.adjusted(-usual / 2, -usual / 2, usual / 2, usual / 2) & grey.rect();
+        SRead block;
+        m_pApi->SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
+        SetPicture(*m_pApi, BandPicture(grey, rect), dpi);
+        const HRESULT hr = block.From(*m_pApi, cancelled);
+        m_pApi->SetPageSegMode(tesseract::PSM_AUTO);
+        if (Failed(hr))
+            return hr;
+        const QPoint offset = rect.topLeft() - QPoint(kBandPadding, kBandPadding);
+        for (SReadLine& piece : block.lines) {
+            piece.box.translate(offset);
+            piece.nBlock = line.nBlock;
+            for (SReadWord& word : piece.words) {
+                word.box.translate(offset);
+                for (QRect& symbol : word.symbols)
+                    symbol.translate(offset);
+            }
+        }
+        if (!block.lines.isEmpty())
+            block.lines.last().bEndsParagraph = line.bEndsParagraph;
+        read->lines.remove(i);
+        for (qsizetype k = 0; k < block.lines.size(); ++k)
+            read->lines.insert(i + k, block.lines.at(k));
+        i += block.lines.size() - 1;
+        *changed = true;
+    }
+    return S_OK;
+}
+
 HRESULT CTesseractApi::Recognize(const QImage& grey, int dpi, QString* text, QList<SWord>* words,
                                  const std::function<bool()>& cancelled, bool singleBlock,
                                  bool* leftOut)
@@ -492,6 +546,11 @@ HRESULT CTesseractApi::Recognize(const QImage& grey, int dpi, QString* text, QLi
     }
     if (Failed(hr))
         return hr;
+    bool columns = false;
+    if (!singleBlock) {
+        if (hr = RereadTallLines(grey, dpi, cancelled, &read, &columns); Failed(hr))
+            return hr;
+    }
     if (leftOut)
         *leftOut = LeavesOutLetters(read.lines, grey);
     // Tesseract often reads an underscore between two words as a blank.
@@ -503,7 +562,7 @@ HRESULT CTesseractApi::Recognize(const QImage& grey, int dpi, QString* text, QLi
     // Tables are found on the whole page, so that a band's edge between a table's columns
     // does not matter; text without tables stays as Tesseract wrote it.
     const bool tables = ArrangeTableRows(&read.lines);
-    if (tables || underscores || units || specks || dots)
+    if (columns || tables || underscores || units || specks || dots)
         read.strText = TextOfLines(read.lines);
     *text = TidyText(read.strText);
     if (words)

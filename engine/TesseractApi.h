@@ -103,6 +103,12 @@ private:
     /// Reads one picture, in bands where ReadInBands can, else whole.
     HRESULT ReadPicture(const QImage& grey, int dpi, const std::function<bool()>& cancelled,
                         SRead* read);
+    /// Reads again, each as a block of its own, the lines of the reading taller than
+    /// several of its others and taller than wide: a gutter's column of numbers the layout
+    /// took for one line, which read as a line gives letters of vertical text. *changed:
+    /// whether any was read again.
+    HRESULT RereadTallLines(const QImage& grey, int dpi, const std::function<bool()>& cancelled,
+                            SRead* read, bool* changed);
 
     const QString m_strLanguages;
     const QString m_strDataPath;
