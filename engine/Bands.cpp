@@ -10,10 +10,6 @@ namespace Ocr {
 
 namespace {
 
-// A band of one line taller than this many ordinary lines is no line (a column of line
-// numbers the layout took for one) and is read as a page of its own.
-constexpr int kMaxLineHeights = 2;
-
 bool Apart(const QRect& a, const QRect& b)
 {
     return a.bottom() < b.top() || b.bottom() < a.top() || a.right() < b.left() ||

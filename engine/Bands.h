@@ -6,6 +6,10 @@
 
 namespace Ocr {
 
+/// A "line" taller than this many of a page's usual lines is no line of text: a column of
+/// line numbers that the layout took for one. Read as a line it gives letters.
+constexpr int kMaxLineHeights = 2;
+
 /// One text line found by the layout analysis, in reading order.
 struct STextLine
 {

@@ -48,9 +48,6 @@ constexpr int kHalfLayoutDpi = 192;
 constexpr int kBandsPerInstance = 4;
 // White margin around a band, as the prepared picture has around the page.
 constexpr int kBandPadding = 16;
-// A line taller than this many of the page's usual lines is no line (a column of line
-// numbers the layout took for one).
-constexpr int kMaxLineHeights = 2;
 // A line of ordinary screen text (13 px letters) is this high at 96 dpi.
 constexpr int kScreenLinePixels = 16, kScreenDpi = 96;
 // Block numbers a band's own layout may use within one block of the page's.
@@ -189,6 +186,18 @@ QImage BandPicture(const QImage& grey, const QRect& rect)
     return band;
 }
 
+/// The line read from a picture whose origin lies at offset on the page, placed on the page.
+SReadLine Placed(SReadLine line, QPoint offset)
+{
+    line.box.translate(offset);
+    for (SReadWord& word : line.words) {
+        word.box.translate(offset);
+        for (QRect& symbol : word.symbols)
+            symbol.translate(offset);
+    }
+    return line;
+}
+
 } // namespace
 
 /// What one instance read from one picture: Tesseract's text, and its lines with their words
@@ -243,15 +252,9 @@ struct CTesseractApi::SRead
         const int blocks = pageBlock >= 0    ? pageBlock * kBlocksPerBand
                            : lines.isEmpty() ? 0
                                              : lines.constLast().nBlock;
-        for (SReadLine line : band.lines) {
-            line.box.translate(offset);
-            line.nBlock += blocks;
-            for (SReadWord& word : line.words) {
-                word.box.translate(offset);
-                for (QRect& symbol : word.symbols)
-                    symbol.translate(offset);
-            }
-            lines.append(line);
+        for (const SReadLine& line : band.lines) {
+            lines.append(Placed(line, offset));
+            lines.last().nBlock += blocks;
         }
     }
 };
@@ -485,13 +488,8 @@ HRESULT CTesseractApi::RereadTallLines(const QImage& grey, int dpi,
             return hr;
         const QPoint offset = rect.topLeft() - QPoint(kBandPadding, kBandPadding);
         for (SReadLine& piece : block.lines) {
-            piece.box.translate(offset);
+            piece = Placed(piece, offset);
             piece.nBlock = line.nBlock;
-            for (SReadWord& word : piece.words) {
-                word.box.translate(offset);
-                for (QRect& symbol : word.symbols)
-                    symbol.translate(offset);
-            }
         }
         if (!block.lines.isEmpty())
             block.lines.last().bEndsParagraph = line.bEndsParagraph;
