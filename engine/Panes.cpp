@@ -66,12 +66,12 @@ QList<int> FindPaneStarts(const QImage& picture)
         return starts;
     // The rows looked at, converted one by one: a large picture is not copied whole.
     const int step = std::max(1, height / kMaxRows);
-    const int count = (height + step - 1) / step;
-    QImage rgb(width, count, QImage::Format_RGB32);
+    const int sampled = (height + step - 1) / step;
+    QImage rgb(width, sampled, QImage::Format_RGB32);
     if (rgb.isNull())
         return starts;
     std::vector<int> rows;
-    for (int row = 0; row < count; ++row) {
+    for (int row = 0; row < sampled; ++row) {
         const QImage line =
             picture.copy(0, row * step, width, 1).convertToFormat(QImage::Format_RGB32);
         std::memcpy(rgb.scanLine(row), line.constScanLine(0), size_t(width) * sizeof(QRgb));
