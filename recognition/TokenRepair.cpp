@@ -51,6 +51,10 @@
 //  L2 "Ctr1" -> "Ctrl": the key name, where the 1 closes the word and L1 cannot decide.
 //  L3 only with a dictionary: a 0 or 1 opening or closing a word is the letter when that
 //     makes a known word and the word as read is not one ("al1" -> "all"; "sha1" stays).
+//  L5 "budget.xIsx", "budget.xisx", "index.htmi" -> "budget.xlsx", "index.html": a file
+//     name's extension that is no known one, but becomes one when its "I", "i", "1" or "|"
+//     is an "l", had an "l" (small text and JPEG blur the two). Known extensions stay, and
+//     so does anything that is not a name with an extension ("v1.i", "e.g").
 //  L4 "Ctri+Z", "Ctrl1+Z", "Ctril+Z" -> "Ctrl+Z", "Ctrl+Shift+s" -> "Ctrl+Shift+S": the
 //     modifiers of a key combination, and the capital key after a capitalized one. "Ctrl1"
 //     loses its doubled stroke, the one character other than a blank that a repair takes out.
@@ -697,6 +701,31 @@ void RepairLetters(QString& core, qsizetype from, const WordCheck& isWord)
 /// small letter ("Ctrl+Shift+s"). The modifier is put right, and the key after a
 /// capitalized modifier is a capital. The doubled stroke is the one repair besides blanks
 /// that takes a character out: no key is named "Ctrl1".
+/// L5
+void RepairExtension(QString& core)
+{
+    static const QSet<QString> known = {
+        QStringLiteral("xlsx"), QStringLiteral("xls"),   QStringLiteral("xlsm"),
+        QStringLiteral("html"), QStringLiteral("xhtml"), QStringLiteral("xml"),
+        QStringLiteral("yml"),  QStringLiteral("toml"),  QStringLiteral("sql"),
+        QStringLiteral("dll"),  QStringLiteral("pl"),    QStringLiteral("log"),
+        QStringLiteral("lock"), QStringLiteral("lnk"),   QStringLiteral("jsonl"),
+        QStringLiteral("ml"),   QStringLiteral("el"),    QStringLiteral("tmpl")};
+    static const QRegularExpression name(
+        QStringLiteral("^\\S*[A-Za-z0-9_~)\\]-]\\.([A-Za-z0-9|]{2,5})$"));
+    const QRegularExpressionMatch m = name.match(core);
+    if (!m.hasMatch() || known.contains(m.captured(1).toLower()))
+        return;
+    QString extension = m.captured(1);
+    for (QChar& c : extension)
+        if (c == u'I' || c == u'i' || c == u'1' || c == u'|')
+            c = u'l';
+    // Only a lowercase extension: "PDF" and "JPG" are names of their own.
+    if (extension != extension.toLower() || !known.contains(extension))
+        return;
+    core.replace(m.capturedStart(1), extension.size(), extension);
+}
+
 void RepairKeyCombination(QString& core)
 {
     const QStringList parts = core.split(u'+');
@@ -835,6 +864,8 @@ void RepairToken(QString& token, TokenRules rules, const WordCheck& isWord)
         RepairLetters(core, kind == EAddress::Mail ? core.indexOf(u'@') + 1 : 0, isWord);
     if (rules.testFlag(ETokenRule::Letters) && kind == EAddress::None)
         RepairKeyCombination(core);
+    if (rules.testFlag(ETokenRule::Letters) && (kind == EAddress::None || kind == EAddress::Path))
+        RepairExtension(core);
     token.replace(start, core.size(), core);
 }
 

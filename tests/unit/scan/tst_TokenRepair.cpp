@@ -130,6 +130,10 @@ void TestTokenRepair::repairs_data()
            "1 {\n2   \"name\": \"tool\",\n3   \"scripts\": { \"test\": \"pytest\" }\n4 }");
 
     AddRow("Restore (Ctrl1+Z) now", "Restore (Ctrl+Z) now");
+    // An "l" of a file name's extension read as "I", "i" or "1".
+    AddRow("Quarterly budget (final).xIsx", "Quarterly budget (final).xlsx");
+    AddRow("budget.xisx, index.htmi and /etc/app/config.ym1",
+           "budget.xlsx, index.html and /etc/app/config.yml");
     AddRow("ctrll+shift+s", "ctrl+shift+s");
     AddRow("Ctrl|+Alt+T", "Ctrl+Alt+T");
     AddRow("Print Ctril+P", "Print Ctrl+P");
@@ -206,6 +210,8 @@ void TestTokenRepair::correctTextStays_data()
         "iGoogle.com GitHub.com myGov.au bigGame.exe logGrowth.rate");
     row("marks beside a name", "Acme\u00AE Widget\u00A9 2024 ExampleCorp\u00AE.");
     row("key names", "Ctrl+Shift+S Alt+F4 F1 F10");
+    row("extensions as written",
+        "setup.ps1 notes.txt photo.JPG app.i18n v1.i e.g. main.c lib.so.1 Makefile.in");
     row("key combinations as written", "ctrl+s Ctrl+0 Ctrl+/ Alt+F4 a+b C+i 1+x");
     row("other scripts", "Сборка: 3 ошибки, Wi-Fi и HTTPS");
     row("one script each, lookalikes only", "СССР TCP ТОР COM сом");
