@@ -6,8 +6,8 @@
 #include <QPainter>
 
 #include <algorithm>
-#include <cmath>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -33,11 +33,20 @@ constexpr double kMinEqualShare = 0.2;
 // levels (JPEG at quality 50-70: 12-18 %). A rendered screen, also one scaled for a HiDPI
 // output, whose smoothed letter edges can look like ringing, has a few per cent.
 constexpr double kMinGrainShare = 0.1;
+// Tiles of this side are judged apart; one whose neighbours are equal less often than this
+// holds more than a flat ground.
+constexpr int kTile = 32;
+constexpr double kBusyTileEqualShare = 0.9;
 // A ground whose ink lies closer than this is not stretched further: what little differs
 // from it is noise, not text.
 constexpr int kMinContrast = 64;
 // Less of the picture than this flat, and the ground is guesswork.
 constexpr double kMinGroundShare = 0.2;
+// In a JPEG, a pixel this close to its nearest ground takes the ground within this reach
+// that its colour is nearest to, where that is nearer by this many levels: the smeared
+// edge of a button's fill is its fill's.
+constexpr int kOwnGroundReach = 4;
+constexpr int kOwnGroundMargin = 16;
 // Chamfer steps of the nearest-ground search.
 constexpr int kStraight = 3, kDiagonal = 4;
 // Not yet reached by any ground.
@@ -102,24 +111,56 @@ private:
     std::vector<int> m_sums;
 };
 
-/// Takes the picture, gives how close neighbours must be to count as one ground: wider for a
-/// picture whose grounds are noisy the way JPEG makes them.
-int FlatTolerance(const SPixels& px)
+/// Counts of neighbour pairs by how much they differ.
+struct SPairCounts
 {
     qint64 equal = 0, grain = 0, close = 0, noisy = 0, pairs = 0;
-    for (int y = 0; y < px.height; ++y) {
-        for (int x = 0; x + 1 < px.width; ++x) {
-            const int d = Distance(px.At(x, y), px.At(x + 1, y));
-            ++pairs;
-            equal += d == 0;
-            grain += d > 0 && d <= kFlatTolerance;
-            close += d <= kNoisyFlatTolerance;
-            noisy += d > kFlatTolerance && d <= kNoisyFlatTolerance;
-        }
+
+    void Add(int d)
+    {
+        ++pairs;
+        equal += d == 0;
+        grain += d > 0 && d <= kFlatTolerance;
+        close += d <= kNoisyFlatTolerance;
+        noisy += d > kFlatTolerance && d <= kNoisyFlatTolerance;
     }
-    const bool jpeg = close > 0 && double(noisy) >= kNoisyShare * double(close) &&
-                      double(equal) >= kMinEqualShare * double(pairs) &&
-                      double(grain) >= kMinGrainShare * double(pairs);
+    void Add(const SPairCounts& other)
+    {
+        equal += other.equal;
+        grain += other.grain;
+        close += other.close;
+        noisy += other.noisy;
+        pairs += other.pairs;
+    }
+    bool LookLikeJpeg() const
+    {
+        return close > 0 && double(noisy) >= kNoisyShare * double(close) &&
+               double(equal) >= kMinEqualShare * double(pairs) &&
+               double(grain) >= kMinGrainShare * double(pairs);
+    }
+};
+
+/// Takes the picture, gives how close neighbours must be to count as one ground: wider for a
+/// picture whose grounds are noisy the way JPEG makes them. A picture mostly of one white
+/// ground (a dialog with a coloured button) is judged by its tiles that hold more than that
+/// ground: there the JPEG's grain shows.
+int FlatTolerance(const SPixels& px)
+{
+    const int columns = (px.width + kTile - 1) / kTile, rows = (px.height + kTile - 1) / kTile;
+    std::vector<SPairCounts> tiles(size_t(columns) * size_t(rows));
+    SPairCounts all;
+    for (int y = 0; y < px.height; ++y) {
+        for (int x = 0; x + 1 < px.width; ++x)
+            tiles[size_t(y / kTile) * size_t(columns) + size_t(x / kTile)].Add(
+                Distance(px.At(x, y), px.At(x + 1, y)));
+    }
+    SPairCounts busy;
+    for (const SPairCounts& tile : tiles) {
+        all.Add(tile);
+        if (double(tile.equal) < kBusyTileEqualShare * double(tile.pairs))
+            busy.Add(tile);
+    }
+    const bool jpeg = all.LookLikeJpeg() || (busy.pairs > 0 && busy.LookLikeJpeg());
     return jpeg ? kNoisyFlatTolerance : kFlatTolerance;
 }
 
@@ -357,6 +398,42 @@ void PreferGroundOnSameRow(const SPixels& px, SGround& ground)
     }
 }
 
+/// Takes the spread ground colours of a JPEG picture, gives each non-ground pixel close to
+/// its ground the colour of the ground within reach that its own colour is nearest to, where
+/// that is clearly nearer than its nearest ground's: JPEG smears the edge of a coloured
+/// button or bar over a few pixels that no flat square holds, and taken for the ground
+/// beyond the edge they would be read as "[" and "L" beside the button's text.
+void PreferGroundOfOwnColour(const SPixels& px, SGround& ground)
+{
+    const int reach = kOwnGroundReach, margin = kOwnGroundMargin;
+    std::vector<QRgb> chosen(ground.colour);
+    for (int y = 0; y < px.height; ++y) {
+        for (int x = 0; x < px.width; ++x) {
+            const size_t i = px.Index(x, y);
+            if (ground.IsGround(i) || ground.distance[i] > reach * kStraight)
+                continue;
+            const QRgb colour = px.At(x, y);
+            const int nearest = Distance(colour, ground.colour[i]);
+            int best = nearest;
+            for (int ny = std::max(0, y - reach); ny <= std::min(px.height - 1, y + reach); ++ny) {
+                for (int nx = std::max(0, x - reach); nx <= std::min(px.width - 1, x + reach);
+                     ++nx) {
+                    const size_t j = px.Index(nx, ny);
+                    if (!ground.IsGround(j))
+                        continue;
+                    if (const int d = Distance(colour, ground.colour[j]); d < best) {
+                        best = d;
+                        chosen[i] = ground.colour[j];
+                    }
+                }
+            }
+            if (best + margin > nearest)
+                chosen[i] = ground.colour[i];
+        }
+    }
+    ground.colour.swap(chosen);
+}
+
 /// Takes each pixel's ground colour and the rules, gives its ink: how far its colour lies
 /// from its ground, 0 on a rule. inkedRow: whether a row holds any ink worth stretching.
 std::vector<uchar> InkAgainstGround(const SPixels& px, const SGround& ground,
@@ -420,8 +497,7 @@ namespace {
 /// A picture of floating-point colours with every value between 0 and 1 (a NaN as 0): Qt
 /// turns a NaN or an infinity into whatever the processor leaves, so the same picture would
 /// not give the same pixels twice.
-template <typename Float>
-QImage FiniteColours(const QImage& image)
+template <typename Float> QImage FiniteColours(const QImage& image)
 {
     QImage finite = image.copy();
     const size_t values = size_t(finite.width()) * 4;
@@ -499,6 +575,8 @@ QImage CInkMap::Build(const QImage& image) const
 
     SpreadNearestGround(px, ground);
     PreferGroundOnSameRow(px, ground);
+    if (px.nTolerance == kNoisyFlatTolerance)
+        PreferGroundOfOwnColour(px, ground);
     std::vector<bool> inkedRow;
     const std::vector<uchar> ink = InkAgainstGround(px, ground, rule, inkedRow);
     QImage grey = StretchPerGround(px, ground, ink, inkedRow);

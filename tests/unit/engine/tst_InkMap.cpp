@@ -5,6 +5,7 @@
 
 #include "engine/InkMap.h"
 
+#include <QBuffer>
 #include <QFloat16>
 #include <QPainter>
 #include <QRandomGenerator>
@@ -38,6 +39,36 @@ QImage WithRect(QImage image, const QRect& rect, QColor colour)
 {
     QPainter(&image).fillRect(rect, colour);
     return image;
+}
+
+/// The picture saved as a JPEG of that quality and decoded again; null when Qt cannot.
+QImage AsJpeg(const QImage& picture, int quality)
+{
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    if (!picture.save(&buffer, "JPG", quality))
+        return {};
+    return QImage::fromData(bytes, "JPG").convertToFormat(QImage::Format_RGB32);
+}
+
+/// Dark pixels of the map within rect.
+int DarkIn(const QImage& map, const QRect& rect)
+{
+    int dark = 0;
+    for (int y = rect.top(); y <= rect.bottom(); ++y)
+        for (int x = rect.left(); x <= rect.right(); ++x)
+            dark += qGray(map.pixel(x, y)) < kDark;
+    return dark;
+}
+
+/// Columns of rect that are dark over half its height or more: what reads as "|".
+int DarkColumns(const QImage& map, const QRect& rect)
+{
+    int columns = 0;
+    for (int x = rect.left(); x <= rect.right(); ++x)
+        columns += 2 * DarkIn(map, QRect(x, rect.top(), 1, rect.height())) >= rect.height();
+    return columns;
 }
 
 } // namespace
@@ -157,6 +188,52 @@ private slots:
     /// Colours of floating point that are not numbers, or infinite, come out as the nearest
     /// sound value (NaN as 0): Qt leaves them to the processor, and the same picture would
     /// give other pixels each time.
+    /// A filled button in a mostly white JPEG (a dialog shared in a chat): the smeared edges
+    /// of its fill are ground, not lines beside its text ("[ Move to Trash |"), and its
+    /// light stems stay ink. The picture is mostly one white ground, so it is judged a JPEG
+    /// by its tiles that hold more.
+    void buttonEdgesOfAJpegAreGround_data()
+    {
+        QTest::addColumn<QColor>("fill");
+        QTest::addColumn<int>("quality");
+        for (const int quality : {50, 70}) {
+            QTest::addRow("blue, quality %d", quality) << QColor(0x35, 0x84, 0xe4) << quality;
+            QTest::addRow("red, quality %d", quality) << QColor(0xc0, 0x1c, 0x28) << quality;
+            QTest::addRow("dark, quality %d", quality) << QColor(0x33, 0x33, 0x33) << quality;
+        }
+    }
+    void buttonEdgesOfAJpegAreGround()
+    {
+        QFETCH(QColor, fill);
+        QFETCH(int, quality);
+
+        const QRect button(200, 25, 190, 40);
+        QImage picture = Ground(420, 90, Qt::white);
+        {
+            QPainter painter(&picture);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(fill);
+            painter.drawRoundedRect(button, 5, 5);
+        }
+        picture = Stems(picture, 39, Qt::black, 8); // a label beside it
+        {
+            QPainter painter(&picture);
+            for (int i = 0; i < 12; ++i)
+                painter.fillRect(230 + 6 * i, 39, 2, 12, Qt::white);
+        }
+        const QImage jpeg = AsJpeg(picture, quality);
+        QVERIFY(!jpeg.isNull());
+        const QImage map = Ocr::CInkMap().Build(jpeg);
+        QVERIFY(!map.isNull());
+        // The left and right edges, away from the rounded corners.
+        const QRect left(button.left() - 2, button.top() + 8, 6, button.height() - 16);
+        const QRect right(button.right() - 3, button.top() + 8, 6, button.height() - 16);
+        QCOMPARE(DarkColumns(map, left), 0);
+        QCOMPARE(DarkColumns(map, right), 0);
+        QVERIFY2(DarkIn(map, QRect(230, 39, 72, 12)) >= 12 * 12, "the stems in the button");
+    }
+
     void floatColoursComeOutSound_data()
     {
         QTest::addColumn<int>("format");
@@ -167,10 +244,14 @@ private slots:
         const float infinity = std::numeric_limits<float>::infinity();
         for (const auto format : {QImage::Format_RGBX16FPx4, QImage::Format_RGBA32FPx4}) {
             const QByteArray name = format == QImage::Format_RGBX16FPx4 ? "half" : "float";
-            QTest::newRow(QByteArray(name + " NaN").constData()) << int(format) << nan << qRgb(0, 0, 0);
-            QTest::newRow(QByteArray(name + " infinity").constData()) << int(format) << infinity << qRgb(255, 255, 255);
-            QTest::newRow(QByteArray(name + " below zero").constData()) << int(format) << -infinity << qRgb(0, 0, 0);
-            QTest::newRow(QByteArray(name + " half").constData()) << int(format) << 0.5f << qRgb(128, 128, 128);
+            QTest::newRow(QByteArray(name + " NaN").constData())
+                << int(format) << nan << qRgb(0, 0, 0);
+            QTest::newRow(QByteArray(name + " infinity").constData())
+                << int(format) << infinity << qRgb(255, 255, 255);
+            QTest::newRow(QByteArray(name + " below zero").constData())
+                << int(format) << -infinity << qRgb(0, 0, 0);
+            QTest::newRow(QByteArray(name + " half").constData())
+                << int(format) << 0.5f << qRgb(128, 128, 128);
         }
     }
     void floatColoursComeOutSound()
