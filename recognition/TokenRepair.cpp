@@ -43,6 +43,10 @@
 //     that opens a part before a separator ("I-95") and a group with S, B or o but no digit
 //     ("ISO-8859-1") mark a name, which stays.
 //
+//  D4 "/dev/sdal", "/dev/nvme0n1pl" -> "/dev/sda1", "/dev/nvme0n1p1": a disk's partition
+//     number after its name under /dev is digits; "l", "I", "|", "O" and "o" there are
+//     the digits they look like. "/dev/sda" and "/dev/null" stay.
+//
 // Letters, digits read for letters, in Latin words:
 //  L1 "fi1e", "c0de": a single 0 or 1 between two lowercase letters, in a word of at least
 //     three characters with no other digit, is an o or l. "x86_64", "utf8", "sha256", "h1",
@@ -51,13 +55,16 @@
 //  L2 "Ctr1" -> "Ctrl": the key name, where the 1 closes the word and L1 cannot decide.
 //  L3 only with a dictionary: a 0 or 1 opening or closing a word is the letter when that
 //     makes a known word and the word as read is not one ("al1" -> "all"; "sha1" stays).
+//  L4 "Ctri+Z", "Ctrl1+Z", "Ctril+Z" -> "Ctrl+Z", "Ctrl+Shift+s" -> "Ctrl+Shift+S": the
+//     modifiers of a key combination, and the capital key after a capitalized one. "Ctrl1"
+//     loses its doubled stroke, as a lone "if" read for "{" loses its "f": the characters other
+//     than blanks that a repair takes out.
 //  L5 "budget.xIsx", "budget.xisx", "index.htmi" -> "budget.xlsx", "index.html": a file
 //     name's extension that is no known one, but becomes one when its "I", "i", "1" or "|"
 //     is an "l", had an "l" (small text and JPEG blur the two). Known extensions stay, and
 //     so does anything that is not a name with an extension ("v1.i", "e.g").
-//  L4 "Ctri+Z", "Ctrl1+Z", "Ctril+Z" -> "Ctrl+Z", "Ctrl+Shift+s" -> "Ctrl+Shift+S": the
-//     modifiers of a key combination, and the capital key after a capitalized one. "Ctrl1"
-//     loses its doubled stroke, the one character other than a blank that a repair takes out.
+//  L6 "I/0", "l/O" -> "I/O": the abbreviation, whose letters are read as the digit and
+//     lines they look like; "1/0" is a fraction and stays.
 //
 // Quotes:
 //  Q1 grep -c “error” "$file", 'a', ‘b': a text whose straight quotes outnumber its curly ones
@@ -635,6 +642,18 @@ void RepairDigits(QString& core, EAddress kind)
     }
 }
 
+/// D4
+void RepairPartition(QString& core)
+{
+    static const QRegularExpression partition(QStringLiteral(
+        "^/dev/(?:(?:sd|hd|vd|xvd)[a-z]|nvme[0-9]+n[0-9]+p|mmcblk[0-9]+p)([0-9lI|Oo]+)$"));
+    const QRegularExpressionMatch m = partition.match(core);
+    if (!m.hasMatch())
+        return;
+    for (qsizetype i = m.capturedStart(1); i < m.capturedEnd(1); ++i)
+        core[i] = DigitFor(core.at(i) == u'|' ? u'l' : core.at(i));
+}
+
 /// L1 to L3 on each run of letters and digits from index from on.
 void RepairLetters(QString& core, qsizetype from, const WordCheck& isWord)
 {
@@ -701,6 +720,14 @@ void RepairLetters(QString& core, qsizetype from, const WordCheck& isWord)
 /// small letter ("Ctrl+Shift+s"). The modifier is put right, and the key after a
 /// capitalized modifier is a capital. The doubled stroke is the one repair besides blanks
 /// that takes a character out: no key is named "Ctrl1".
+/// L6
+void RepairInputOutput(QString& core)
+{
+    static const QRegularExpression io(QStringLiteral("^[Il|]/[O0]$"));
+    if (io.match(core).hasMatch())
+        core = QStringLiteral("I/O");
+}
+
 /// L5
 void RepairExtension(QString& core)
 {
@@ -859,6 +886,8 @@ void RepairToken(QString& token, TokenRules rules, const WordCheck& isWord)
         RepairAddressDots(core, kind);
     if (rules.testFlag(ETokenRule::Digits))
         RepairDigits(core, kind);
+    if (rules.testFlag(ETokenRule::Digits) && kind == EAddress::Path)
+        RepairPartition(core);
     if (rules.testFlag(ETokenRule::Letters))
         // User names are chosen freely and often carry digits: "john1doe@" stays.
         RepairLetters(core, kind == EAddress::Mail ? core.indexOf(u'@') + 1 : 0, isWord);
@@ -866,6 +895,8 @@ void RepairToken(QString& token, TokenRules rules, const WordCheck& isWord)
         RepairKeyCombination(core);
     if (rules.testFlag(ETokenRule::Letters) && (kind == EAddress::None || kind == EAddress::Path))
         RepairExtension(core);
+    if (rules.testFlag(ETokenRule::Letters) && kind == EAddress::None)
+        RepairInputOutput(core);
     token.replace(start, core.size(), core);
 }
 

@@ -130,6 +130,10 @@ void TestTokenRepair::repairs_data()
            "1 {\n2   \"name\": \"tool\",\n3   \"scripts\": { \"test\": \"pytest\" }\n4 }");
 
     AddRow("Restore (Ctrl1+Z) now", "Restore (Ctrl+Z) now");
+    // The partition number of a disk under /dev.
+    AddRow("I/0 error on /dev/sdal", "I/O error on /dev/sda1");
+    AddRow("(l/O)", "(I/O)");
+    AddRow("mount /dev/nvme0n1pI /mnt, /dev/vdbl0", "mount /dev/nvme0n1p1 /mnt, /dev/vdb10");
     // An "l" of a file name's extension read as "I", "i" or "1".
     AddRow("Quarterly budget (final).xIsx", "Quarterly budget (final).xlsx");
     AddRow("budget.xisx, index.htmi and /etc/app/config.ym1",
@@ -210,6 +214,8 @@ void TestTokenRepair::correctTextStays_data()
         "iGoogle.com GitHub.com myGov.au bigGame.exe logGrowth.rate");
     row("marks beside a name", "Acme\u00AE Widget\u00A9 2024 ExampleCorp\u00AE.");
     row("key names", "Ctrl+Shift+S Alt+F4 F1 F10");
+    row("fractions and sizes", "1/0 1/2 I/II 10/0 0/1 C/O");
+    row("devices as written", "/dev/sda /dev/null /dev/sdb2 /dev/tty1 /dev/loop0 /dev/dsp");
     row("extensions as written",
         "setup.ps1 notes.txt photo.JPG app.i18n v1.i e.g. main.c lib.so.1 Makefile.in");
     row("key combinations as written", "ctrl+s Ctrl+0 Ctrl+/ Alt+F4 a+b C+i 1+x");
