@@ -1,6 +1,7 @@
 #include "engine/FrameRemoval.h"
 
 #include "engine/Blobs.h"
+#include "engine/Ink.h"
 
 #include <QPoint>
 #include <QRect>
@@ -44,7 +45,6 @@ int Median(std::vector<int> values)
     std::nth_element(values.begin(), middle, values.end());
     return *middle;
 }
-
 
 /// Judges each blob of an ink map as a whole and turns the ones that are drawn, not
 /// written, into ground.
@@ -333,9 +333,7 @@ bool CFrameFinder::InkDiffers(const std::vector<int>& members, const QRect& box,
             if (grey[x] > kSolidInk ||
                 std::find(members.begin(), members.end(), m_blobs.At(x, y)) == members.end())
                 continue;
-            if (std::max({std::abs(qRed(colour[x]) - qRed(ink)),
-                          std::abs(qGreen(colour[x]) - qGreen(ink)),
-                          std::abs(qBlue(colour[x]) - qBlue(ink))}) >= kOtherInk)
+            if (ColourDistance(colour[x], ink) >= kOtherInk)
                 return true;
         }
     }

@@ -3,8 +3,16 @@
 #include <QImage>
 
 #include <algorithm>
+#include <cstdlib>
 
 namespace Ocr {
+
+/// How far apart two colours are: the largest difference of one channel.
+inline int ColourDistance(QRgb a, QRgb b)
+{
+    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                     std::abs(qBlue(a) - qBlue(b))});
+}
 
 // Ink is this much darker than the picture's ground.
 constexpr int kInkContrast = 64;

@@ -1,6 +1,7 @@
 #include "engine/InkMap.h"
 
 #include "engine/FrameRemoval.h"
+#include "engine/Ink.h"
 
 #include <QFloat16>
 #include <QPainter>
@@ -51,12 +52,6 @@ constexpr int kOwnGroundMargin = 16;
 constexpr int kStraight = 3, kDiagonal = 4;
 // Not yet reached by any ground.
 constexpr int kFar = INT_MAX / 2;
-
-int Distance(QRgb a, QRgb b)
-{
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                     std::abs(qBlue(a) - qBlue(b))});
-}
 
 /// The opaque picture's pixels by position; the per-pixel tables below are indexed row by row
 /// the same way.
@@ -152,7 +147,7 @@ int FlatTolerance(const SPixels& px)
     for (int y = 0; y < px.height; ++y) {
         for (int x = 0; x + 1 < px.width; ++x)
             tiles[size_t(y / kTile) * size_t(columns) + size_t(x / kTile)].Add(
-                Distance(px.At(x, y), px.At(x + 1, y)));
+                ColourDistance(px.At(x, y), px.At(x + 1, y)));
     }
     SPairCounts busy;
     for (const SPairCounts& tile : tiles) {
@@ -173,8 +168,8 @@ CAreaSum RoughnessSums(const SPixels& px)
         for (int x = 0; x < px.width; ++x) {
             const QRgb c = px.At(x, y);
             const bool flat =
-                (x + 1 == px.width || Distance(c, px.At(x + 1, y)) <= px.nTolerance) &&
-                (y + 1 == px.height || Distance(c, px.At(x, y + 1)) <= px.nTolerance);
+                (x + 1 == px.width || ColourDistance(c, px.At(x + 1, y)) <= px.nTolerance) &&
+                (y + 1 == px.height || ColourDistance(c, px.At(x, y + 1)) <= px.nTolerance);
             rough.Add(x, y, !flat);
         }
     }
@@ -245,7 +240,7 @@ qint64 DropSmallPatches(const SPixels& px, int minExtent, SGround& ground)
                     continue;
                 const size_t j = px.Index(nx, ny);
                 if (ground.IsGround(j) && !seen[j] &&
-                    Distance(ground.colour[j], colour) <= px.nTolerance) {
+                    ColourDistance(ground.colour[j], colour) <= px.nTolerance) {
                     seen[j] = 1;
                     stack.push_back(int(j));
                 }
@@ -274,7 +269,8 @@ void FindRuns(const SPixels& px, const SGround& ground, int minRun, std::vector<
         for (int begin = 0; begin < px.width;) {
             int end = begin + 1;
             bool line = distance[px.Index(begin, y)] != 0;
-            while (end < px.width && Distance(px.At(end, y), px.At(begin, y)) <= px.nTolerance)
+            while (end < px.width &&
+                   ColourDistance(px.At(end, y), px.At(begin, y)) <= px.nTolerance)
                 line = distance[px.Index(end++, y)] != 0 && line;
             for (int x = begin; end - begin >= minRun && x < end; ++x) {
                 rule[px.Index(x, y)] |= distance[px.Index(x, y)] != 0 ? kAcross : 0;
@@ -287,7 +283,8 @@ void FindRuns(const SPixels& px, const SGround& ground, int minRun, std::vector<
         for (int begin = 0; begin < px.height;) {
             int end = begin + 1;
             bool line = distance[px.Index(x, begin)] != 0;
-            while (end < px.height && Distance(px.At(x, end), px.At(x, begin)) <= px.nTolerance)
+            while (end < px.height &&
+                   ColourDistance(px.At(x, end), px.At(x, begin)) <= px.nTolerance)
                 line = distance[px.Index(x, end++)] != 0 && line;
             for (int y = begin; end - begin >= minRun && y < end; ++y) {
                 rule[px.Index(x, y)] |= distance[px.Index(x, y)] != 0 ? kDown : 0;
@@ -413,7 +410,7 @@ void PreferGroundOfOwnColour(const SPixels& px, SGround& ground)
             if (ground.IsGround(i) || ground.distance[i] > reach * kStraight)
                 continue;
             const QRgb colour = px.At(x, y);
-            const int nearest = Distance(colour, ground.colour[i]);
+            const int nearest = ColourDistance(colour, ground.colour[i]);
             int best = nearest;
             for (int ny = std::max(0, y - reach); ny <= std::min(px.height - 1, y + reach); ++ny) {
                 for (int nx = std::max(0, x - reach); nx <= std::min(px.width - 1, x + reach);
@@ -421,7 +418,7 @@ void PreferGroundOfOwnColour(const SPixels& px, SGround& ground)
                     const size_t j = px.Index(nx, ny);
                     if (!ground.IsGround(j))
                         continue;
-                    if (const int d = Distance(colour, ground.colour[j]); d < best) {
+                    if (const int d = ColourDistance(colour, ground.colour[j]); d < best) {
                         best = d;
                         chosen[i] = ground.colour[j];
                     }
@@ -444,7 +441,7 @@ std::vector<uchar> InkAgainstGround(const SPixels& px, const SGround& ground,
     for (int y = 0; y < px.height; ++y) {
         for (int x = 0; x < px.width; ++x) {
             const size_t i = px.Index(x, y);
-            ink[i] = rule[i] ? 0 : uchar(Distance(px.At(x, y), ground.colour[i]));
+            ink[i] = rule[i] ? 0 : uchar(ColourDistance(px.At(x, y), ground.colour[i]));
             if (ink[i] >= kMinContrast / 2)
                 inkedRow[size_t(y)] = true;
         }

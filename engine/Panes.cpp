@@ -1,5 +1,7 @@
 #include "engine/Panes.h"
 
+#include "engine/Ink.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -27,12 +29,6 @@ constexpr int kSeparator = 2;
 // Rows looked at: every row up to this many, then evenly spread.
 constexpr int kMaxRows = 400;
 
-int Distance(QRgb a, QRgb b)
-{
-    return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
-                     std::abs(qBlue(a) - qBlue(b))});
-}
-
 /// How many of the rows show a boundary at column x: flat ground on each side of a seam at
 /// most kSeparator wide, the two grounds clearly apart; and the grounds' brightness on each
 /// side, summed over those rows.
@@ -45,8 +41,8 @@ int BoundaryRows(const QImage& rgb, const std::vector<int>& rows, int x, qint64*
         const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
         const QRgb l = line[x - 1], ll = line[x - 2];
         const QRgb r = line[x + kSeparator], rr = line[x + kSeparator + 1];
-        if (Distance(l, ll) <= kFlat && Distance(r, rr) <= kFlat &&
-            Distance(l, r) >= kPaneContrast) {
+        if (ColourDistance(l, ll) <= kFlat && ColourDistance(r, rr) <= kFlat &&
+            ColourDistance(l, r) >= kPaneContrast) {
             ++count;
             *left += qGray(l);
             *right += qGray(r);

@@ -232,6 +232,18 @@ struct CTesseractApi::SRead
         return S_OK;
     }
 
+    /// Reads the picture with Tesseract's page segmentation set to mode on api, which is set
+    /// back to the whole page's after.
+    HRESULT From(tesseract::TessBaseAPI& api, const QImage& picture, int dpi,
+                 tesseract::PageSegMode mode, const std::function<bool()>& cancelled)
+    {
+        api.SetPageSegMode(mode);
+        SetPicture(api, picture, dpi);
+        const HRESULT hr = From(api, cancelled);
+        api.SetPageSegMode(tesseract::PSM_AUTO);
+        return hr;
+    }
+
     /// Adds the next band's reading, read from a picture whose origin lies at offset on the
     /// page: on the same paragraph's next line, or after a blank line, as Tesseract itself
     /// parts paragraphs.
@@ -407,12 +419,11 @@ bool CTesseractApi::ReadInBands(const QImage& grey, int dpi, const std::function
             // numbers) is read as one block: as a page of its own it comes out as letters
             // of vertical text.
             const SBand& part = bands.at(i);
-            api.SetPageSegMode(part.bSingleLine   ? tesseract::PSM_SINGLE_LINE
-                               : part.nLines == 1 ? tesseract::PSM_SINGLE_BLOCK
-                                                  : tesseract::PSM_AUTO);
-            SetPicture(api, band, dpi);
-            results[i] = reads[i].From(api, cancelled);
-            api.SetPageSegMode(tesseract::PSM_AUTO);
+            results[i] = reads[i].From(api, band, dpi,
+                                       part.bSingleLine   ? tesseract::PSM_SINGLE_LINE
+                                       : part.nLines == 1 ? tesseract::PSM_SINGLE_BLOCK
+                                                          : tesseract::PSM_AUTO,
+                                       cancelled);
             if (Failed(results[i]))
                 next = bands.size(); // the reading is lost anyway
         }
@@ -480,10 +491,8 @@ HRESULT CTesseractApi::RereadTallLines(const QImage& grey, int dpi,
         const QRect rect =
             line.box.adjusted(-usual / 2, -usual / 2, usual / 2, usual / 2) & grey.rect();
         SRead block;
-        m_pApi->SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
-        SetPicture(*m_pApi, BandPicture(grey, rect), dpi);
-        const HRESULT hr = block.From(*m_pApi, cancelled);
-        m_pApi->SetPageSegMode(tesseract::PSM_AUTO);
+        const HRESULT hr = block.From(*m_pApi, BandPicture(grey, rect), dpi,
+                                      tesseract::PSM_SINGLE_BLOCK, cancelled);
         if (Failed(hr))
             return hr;
         const QPoint offset = rect.topLeft() - QPoint(kBandPadding, kBandPadding);
@@ -518,10 +527,7 @@ HRESULT CTesseractApi::Recognize(const QImage& grey, int dpi, QString* text, QLi
     if (singleBlock) {
         // Only a small picture is read this way again: one block, no bands, no strips.
         m_nLastBands = 1;
-        m_pApi->SetPageSegMode(tesseract::PSM_SINGLE_BLOCK);
-        SetPicture(*m_pApi, grey, dpi);
-        hr = read.From(*m_pApi, cancelled);
-        m_pApi->SetPageSegMode(tesseract::PSM_AUTO);
+        hr = read.From(*m_pApi, grey, dpi, tesseract::PSM_SINGLE_BLOCK, cancelled);
     } else if (const QList<SStrip> strips = CutIntoStrips(grey, m_nStripPixels);
                strips.size() == 1) {
         hr = ReadPicture(grey, dpi, cancelled, &read);
