@@ -1,5 +1,7 @@
 #include "engine/ImagePreparation.h"
 
+#include "engine/Pipeline.h"
+
 #include "engine/InkMap.h"
 
 #include <algorithm>
@@ -210,9 +212,8 @@ void AddBlobHeights(const QImage& grey, int threshold, int top, int keepTo, int 
 double CImagePreparation::MeasureTextHeight(const QImage& grey, int threshold)
 {
     std::vector<int> heights;
-    const int rows = qint64(grey.width()) * grey.height() <= kMeasuredWholePixels
-                         ? grey.height()
-                         : kMeasureRows;
+    const int rows =
+        qint64(grey.width()) * grey.height() <= kMeasuredWholePixels ? grey.height() : kMeasureRows;
     for (int top = 0; top < grey.height(); top += rows) {
         const int keepTo = std::min(grey.height(), top + rows);
         AddBlobHeights(grey, threshold, top, keepTo,
@@ -287,11 +288,11 @@ QImage BuildInkMap(const CInkMap& map, const QImage& image)
 QImage CImagePreparation::Prepare(const QImage& image, double sourceDpi, int* dpi) const
 {
     QImage grey;
-    if (m_options.bLocalGround) {
+    if (m_options.bLocalGround && CPipeline::IsOn(EStep::LocalGround)) {
         // Stroke and rule lengths are screen pixels at 96 dpi.
         const double ratio = std::max(sourceDpi > 0 ? sourceDpi / kScreenDpi : 1.0, 1.0);
         grey = BuildInkMap(CInkMap(int(std::lround(5 * ratio)), int(std::lround(32 * ratio)),
-                                   m_options.bRemoveFrames),
+                                   m_options.bRemoveFrames && CPipeline::IsOn(EStep::Frames)),
                            image);
     }
     if (grey.isNull())
@@ -299,14 +300,15 @@ QImage CImagePreparation::Prepare(const QImage& image, double sourceDpi, int* dp
     int background = 255;
     int threshold = 127;
     const bool dark = IsDarkBackground(grey, &background, &threshold);
-    if (dark && m_options.bInvertDark) {
+    const bool invert = m_options.bInvertDark && CPipeline::IsOn(EStep::InvertDark);
+    if (dark && invert) {
         grey.invertPixels();
         background = 255 - background;
         threshold = 254 - threshold;
     }
 
     double textHeight = 0;
-    if (m_options.bFitTextHeight && (!dark || m_options.bInvertDark))
+    if (m_options.bFitTextHeight && CPipeline::IsOn(EStep::LetterHeight) && (!dark || invert))
         textHeight = MeasureTextHeight(grey, threshold);
     const double scale = ScaleFor(sourceDpi, grey.size(), textHeight);
     if (scale != 1.0) {

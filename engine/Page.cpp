@@ -3,6 +3,7 @@
 #include "engine/ColourLayer.h"
 #include "engine/InkMap.h"
 #include "engine/Panes.h"
+#include "engine/Pipeline.h"
 
 #include <cmath>
 
@@ -11,6 +12,7 @@ namespace Ocr {
 namespace {
 
 constexpr double kInchesPerMeter = 0.0254;
+constexpr double kScreenDpi = 96.0;
 
 double SourceDpi(const QImage& source)
 {
@@ -26,13 +28,14 @@ QImage CPage::Prepared(int* dpi)
         m_prepared = CImagePreparation(m_options).Prepare(m_source, SourceDpi(m_source), &m_nDpi);
         // Panes on grounds of their own are told apart by their colours, which only the
         // source has: the ink map makes every ground white.
-        if (!m_prepared.isNull() && m_options.bLocalGround &&
+        TracePicture(EStep::LetterHeight, m_prepared);
+        if (!m_prepared.isNull() && m_options.bLocalGround && CPipeline::IsOn(EStep::Panes) &&
             qint64(m_prepared.width()) * m_prepared.height() <= kMaxPanePixels) {
             m_paneStarts = FindPaneStarts(m_source);
             m_nSourceWidth = m_source.width();
         }
         if (!m_prepared.isNull() &&
-            qint64(m_prepared.width()) * m_prepared.height() > kMaxLookAgainPixels)
+            qint64(m_source.width()) * m_source.height() > kMaxLookAgainPixels)
             m_source = QImage();
     }
     if (dpi)
@@ -60,6 +63,22 @@ QImage CPage::PreparedPlain(int* dpi)
         return {};
     CImagePreparation::SOptions plain = m_options;
     plain.bLocalGround = false;
+    return CImagePreparation(plain).Prepare(m_source, SourceDpi(m_source), dpi);
+}
+
+QImage CPage::PreparedAsIs(double scale, int* dpi)
+{
+    std::lock_guard lock(m_mutex);
+    if (m_source.isNull())
+        return {};
+    CImagePreparation::SOptions plain = m_options;
+    plain.bLocalGround = false;
+    plain.bRemoveFrames = false;
+    plain.bFitTextHeight = false;
+    // The preparation divides its largest magnification by the source's device-pixel
+    // ratio; here scale is the magnification itself.
+    const double sourceDpi = SourceDpi(m_source);
+    plain.dScale = scale * std::max(sourceDpi > 0 ? sourceDpi / kScreenDpi : 1.0, 0.25);
     return CImagePreparation(plain).Prepare(m_source, SourceDpi(m_source), dpi);
 }
 

@@ -36,6 +36,10 @@ public:
     /// The page prepared as one grey picture, without taking each pixel against its own
     /// ground; null when the source is gone or the page is prepared that way already.
     QImage PreparedPlain(int* dpi);
+    /// The page prepared as Tesseract alone would take it: one grey picture, a dark ground
+    /// inverted, magnified by scale, without the grounds, frames or letter heights; null when
+    /// the source is gone.
+    QImage PreparedAsIs(double scale, int* dpi);
     /// The page's lightest colours (bright = true) or its darkest as dark ink on white,
     /// prepared: the white letters of a caption outlined or shadowed on a photograph, where
     /// neither each pixel's ground nor the grey picture parts letters from picture. Null

@@ -1,6 +1,7 @@
 #include "engine/PageImage.h"
 
 #include "engine/Layout.h"
+#include "engine/Pipeline.h"
 #include "engine/ReadingChoice.h"
 
 #include <QRegularExpression>
@@ -90,6 +91,10 @@ HRESULT CPageImage::OCR(std::int32_t language, bool /*autoRotate*/, bool /*strai
     }
     if (Failed(hr))
         return hr;
+    TraceText(EStep::LookAgain, reading.strText);
+    if (hr = WeighAgainstPlain(*api, cancelled, &reading); Failed(hr))
+        return hr;
+    TraceText(EStep::WeighPlain, reading.strText);
     m_strText = std::move(reading.strText);
     m_words = std::move(reading.words);
     return S_OK;
@@ -104,10 +109,10 @@ HRESULT CPageImage::ReadPicture(CTesseractApi& api, const QImage& picture, int d
     // Only a picture that may be read again is searched for letters left out: the search
     // takes five bytes a pixel.
     const bool mayLookAgain =
-        m_pPage->Options().bLookAgain &&
+        m_pPage->Options().bLookAgain && CPipeline::IsOn(EStep::LookAgain) &&
         qint64(picture.width()) * picture.height() <= CPage::kMaxLookAgainPixels;
-    HRESULT hr = api.Recognize(picture, dpi, &reading->strText, &reading->words, cancelled, false,
-                               mayLookAgain ? &leftOut : nullptr);
+    HRESULT hr = api.Recognize(picture, dpi, &reading->strText, &reading->words, cancelled,
+                               ERead::Page, mayLookAgain ? &leftOut : nullptr);
     if (Failed(hr))
         return hr;
     // A sure reading that left letters out is only read again as one block (see LookAgain).
@@ -138,7 +143,7 @@ HRESULT CPageImage::LookAgain(CTesseractApi& api, const QImage& prepared, int dp
         SReading other;
         bool otherLeftOut = true;
         const HRESULT hr = api.Recognize(prepared, dpi, &other.strText, &other.words, cancelled,
-                                         true, &otherLeftOut);
+                                         ERead::Block, &otherLeftOut);
         if (Failed(hr))
             return hr;
         if (reading->words.isEmpty()
@@ -172,6 +177,39 @@ HRESULT CPageImage::LookAgain(CTesseractApi& api, const QImage& prepared, int dp
             return E_ABORT;
         if (const HRESULT hr = tryReading(layer, layerDpi); Failed(hr))
             return hr;
+    }
+    return S_OK;
+}
+
+HRESULT CPageImage::WeighAgainstPlain(CTesseractApi& api, const std::function<bool()>& cancelled,
+                                      SReading* reading) const
+{
+    if (!m_pPage->Options().bLookAgain || !CPipeline::IsOn(EStep::WeighPlain) ||
+        !DoubtfulReading(*reading))
+        return S_OK;
+    const auto known = [&api](const QString& word) { return api.IsValidWord(word); };
+    double best = ReadingScore(*reading, known);
+    for (const double scale : {1.0, 2.0}) {
+        int dpi = 0;
+        const QImage picture = m_pPage->PreparedAsIs(scale, &dpi);
+        if (picture.isNull())
+            return S_OK;
+        // Read whole on one core, a larger picture would cost seconds.
+        if (qint64(picture.width()) * picture.height() > CPage::kMaxLookAgainPixels)
+            continue;
+        if (cancelled())
+            return E_ABORT;
+        SReading other;
+        const HRESULT hr = api.Recognize(picture, dpi, &other.strText, &other.words, cancelled,
+                                         scale > 1.0 ? ERead::PlainBlock : ERead::PlainPage);
+        if (Failed(hr))
+            return hr;
+        const double score = ReadingScore(other, known);
+        TraceText(EStep::WeighPlain, other.strText);
+        if (ClearlyBetterScore(best, score)) {
+            best = score;
+            *reading = std::move(other);
+        }
     }
     return S_OK;
 }

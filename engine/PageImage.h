@@ -37,6 +37,11 @@ private:
                       const std::function<bool()>& cancelled, bool leftOut,
                       const std::function<QImage(const QImage&)>& part, SReading* reading) const;
 
+    /// Weighs a reading the engine is unsure of against what Tesseract makes of the picture
+    /// as it stands: as a page, and magnified twice as one block; the best of them is kept.
+    HRESULT WeighAgainstPlain(CTesseractApi& api, const std::function<bool()>& cancelled,
+                              SReading* reading) const;
+
     std::shared_ptr<CLanguageModels> m_pModels;
     std::shared_ptr<CPage> m_pPage;
     std::optional<QString> m_strText;

@@ -3,6 +3,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace Ocr {
@@ -51,6 +52,18 @@ int Marks(const SReading& reading)
     }
     return marks;
 }
+
+// A word of at least this many letters that the dictionary knows is taken as this sure.
+constexpr qsizetype kKnownLetters = 3;
+constexpr double kKnownWordSure = 0.9;
+// Readings of one picture made in other ways score within a few characters' worth of each
+// other by chance (a "|" more, a word split in two): another reading must beat the first by
+// this many characters' worth, or this share of the first one's score.
+constexpr double kClearlyBetterScore = 8.0;
+constexpr double kClearlyBetterShare = 0.2;
+// Readings below this are weighed against Tesseract's own: a page read with most words
+// above 90 and a few below stays, one read as fragments or marks does not.
+constexpr double kDoubtfulReading = 80.0;
 
 // A fuller reading adds at least this share of characters, and is at most this much less sure.
 constexpr double kFullerShare = 0.05;
@@ -106,6 +119,41 @@ bool PreferOtherReading(const SReading& first, const SReading& other)
     // is sure of the "|" it reads for them.
     return otherConfidence >= ReadingConfidence(first) + kClearlySurer &&
            Characters(other) >= kKeptShare * Characters(first) && Marks(other) <= Marks(first);
+}
+
+double ReadingScore(const SReading& reading, const std::function<bool(const QString&)>& known)
+{
+    double score = 0;
+    for (const SWord& word : reading.words) {
+        const QString text = WordText(reading, word).toString();
+        double sure = double(word.fConfidence) / 100.0;
+        QString letters;
+        for (const QChar c : text) {
+            if (c.isLetter())
+                letters += c;
+        }
+        // A word of the dictionary, its punctuation aside, is likelier right than its
+        // confidence says: the engine is unsure of words in odd fonts it reads right.
+        if (letters.size() >= kKnownLetters && letters.size() + 2 >= text.size() && known &&
+            known(letters))
+            sure = std::max(sure, kKnownWordSure);
+        const double worth = double(text.size()) * (2.0 * sure - 1.0);
+        // Marks alone ("|", "_") are what grid lines and frames give: they never count for
+        // a reading, only against it.
+        score +=
+            std::any_of(text.begin(), text.end(), IsLetterOrDigit) ? worth : std::min(worth, 0.0);
+    }
+    return score;
+}
+
+bool ClearlyBetterScore(double first, double other)
+{
+    return other > first + std::max(kClearlyBetterScore, kClearlyBetterShare * std::abs(first));
+}
+
+bool DoubtfulReading(const SReading& reading)
+{
+    return ReadingConfidence(reading) < kDoubtfulReading;
 }
 
 bool PreferFullerReading(const SReading& first, const SReading& other, bool covers)

@@ -5,6 +5,8 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 namespace Ocr {
 
 /// One reading of a picture: the tidied text and its words.
@@ -33,5 +35,17 @@ bool PreferOtherReading(const SReading& first, const SReading& other);
 /// left out (an editor's line numbers) and nothing lost. covers: the first reading left
 /// letters of the picture out and the other one covers them, so it may be less sure.
 bool PreferFullerReading(const SReading& first, const SReading& other, bool covers = false);
+
+/// What a reading is worth, to choose between readings of different lengths: each word's
+/// characters count for it as far as Tesseract is sure of it (or the dictionary knows it),
+/// and against it as far as it is not.
+double ReadingScore(const SReading& reading, const std::function<bool(const QString&)>& known);
+
+/// Whether a reading that scores other (ReadingScore) is clearly better than one that
+/// scores first, beyond what chance gives readings of the same picture.
+bool ClearlyBetterScore(double first, double other);
+
+/// Whether a reading is doubtful enough to be weighed against Tesseract's own readings.
+bool DoubtfulReading(const SReading& reading);
 
 } // namespace Ocr

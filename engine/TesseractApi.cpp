@@ -2,6 +2,7 @@
 
 #include "engine/Bands.h"
 #include "engine/LeftOut.h"
+#include "engine/Pipeline.h"
 #include "engine/Specks.h"
 #include "engine/Strips.h"
 #include "engine/TableRows.h"
@@ -371,7 +372,7 @@ bool CTesseractApi::ReadInBands(const QImage& grey, int dpi, const std::function
                                 bool* analysed, HRESULT* hr, SRead* read)
 {
     const qint64 pixels = qint64(grey.width()) * grey.height();
-    if (!m_bParallel || pixels < kMinBandPixels)
+    if (!m_bParallel || !CPipeline::IsOn(EStep::Bands) || pixels < kMinBandPixels)
         return false;
     if (pixels >= kSparePixels)
         LoadSpares();
@@ -511,9 +512,37 @@ HRESULT CTesseractApi::RereadTallLines(const QImage& grey, int dpi,
     return S_OK;
 }
 
+namespace {
+
+/// The passes over the lines and words of a reading, in the order they run: each is given
+/// the lines and the picture they were read from, and says whether it changed them.
+struct SLinePass
+{
+    EStep step;
+    bool (*run)(QList<SReadLine>& lines, const QImage& grey);
+};
+
+constexpr SLinePass kLinePasses[] = {
+    // Tesseract often reads an underscore between two words as a blank ...
+    {EStep::Underscores,
+     [](QList<SReadLine>& lines, const QImage& grey) { return JoinUnderscoredWords(lines, grey); }},
+    // ... and loses the blank between a number and its unit in small text.
+    {EStep::Units, [](QList<SReadLine>& lines,
+                      const QImage& grey) { return SplitNumbersFromUnits(lines, grey); }},
+    {EStep::Specks,
+     [](QList<SReadLine>& lines, const QImage&) { return DropPictureSpecks(lines); }},
+    {EStep::UmlautDots,
+     [](QList<SReadLine>& lines, const QImage&) { return DropUmlautDots(lines); }},
+    // Tables are found on the whole page, so that a band's edge between a table's columns
+    // does not matter; text without tables stays as Tesseract wrote it.
+    {EStep::Tables,
+     [](QList<SReadLine>& lines, const QImage&) { return ArrangeTableRows(&lines); }},
+};
+
+} // namespace
+
 HRESULT CTesseractApi::Recognize(const QImage& grey, int dpi, QString* text, QList<SWord>* words,
-                                 const std::function<bool()>& cancelled, bool singleBlock,
-                                 bool* leftOut)
+                                 const std::function<bool()>& cancelled, ERead mode, bool* leftOut)
 {
     if (!text)
         return E_POINTER;
@@ -524,10 +553,13 @@ HRESULT CTesseractApi::Recognize(const QImage& grey, int dpi, QString* text, QLi
     HRESULT hr = S_OK;
     m_nLastBands = 0;
     m_nLastStrips = 1;
-    if (singleBlock) {
-        // Only a small picture is read this way again: one block, no bands, no strips.
+    const bool plain = mode == ERead::PlainPage || mode == ERead::PlainBlock;
+    if (mode != ERead::Page) {
+        // Only a small picture is read this way: whole, on one instance, no bands, no strips.
         m_nLastBands = 1;
-        hr = read.From(*m_pApi, grey, dpi, tesseract::PSM_SINGLE_BLOCK, cancelled);
+        hr = read.From(*m_pApi, grey, dpi,
+                       mode == ERead::PlainPage ? tesseract::PSM_AUTO : tesseract::PSM_SINGLE_BLOCK,
+                       cancelled);
     } else if (const QList<SStrip> strips = CutIntoStrips(grey, m_nStripPixels);
                strips.size() == 1) {
         hr = ReadPicture(grey, dpi, cancelled, &read);
@@ -550,23 +582,26 @@ HRESULT CTesseractApi::Recognize(const QImage& grey, int dpi, QString* text, QLi
     }
     if (Failed(hr))
         return hr;
-    bool columns = false;
-    if (!singleBlock) {
-        if (hr = RereadTallLines(grey, dpi, cancelled, &read, &columns); Failed(hr))
+    TraceLines(EStep::Bands, read.lines);
+    bool changed = false;
+    if (mode == ERead::Page && CPipeline::IsOn(EStep::TallLines)) {
+        if (hr = RereadTallLines(grey, dpi, cancelled, &read, &changed); Failed(hr))
             return hr;
+        TraceLines(EStep::TallLines, read.lines);
     }
     if (leftOut)
         *leftOut = LeavesOutLetters(read.lines, grey);
-    // Tesseract often reads an underscore between two words as a blank.
-    const bool underscores = JoinUnderscoredWords(read.lines, grey);
-    // ... and loses the blank between a number and its unit in small text.
-    const bool units = SplitNumbersFromUnits(read.lines, grey);
-    const bool specks = DropPictureSpecks(read.lines);
-    const bool dots = DropUmlautDots(read.lines);
-    // Tables are found on the whole page, so that a band's edge between a table's columns
-    // does not matter; text without tables stays as Tesseract wrote it.
-    const bool tables = ArrangeTableRows(&read.lines);
-    if (columns || tables || underscores || units || specks || dots)
+    // Tesseract's own readings stay as it made them: they are what the others are weighed
+    // against.
+    for (const SLinePass& pass : kLinePasses) {
+        if (plain || !CPipeline::IsOn(pass.step))
+            continue;
+        if (pass.run(read.lines, grey)) {
+            changed = true;
+            TraceLines(pass.step, read.lines);
+        }
+    }
+    if (changed)
         read.strText = TextOfLines(read.lines);
     *text = TidyText(read.strText);
     if (words)

@@ -27,6 +27,21 @@ struct SWord
     float fConfidence = 0;
 };
 
+/// How a picture is read.
+enum class ERead
+{
+    /// Its layout analysed, in bands on all instances where it pays, in strips where it is
+    /// large, and the passes over its lines after.
+    Page,
+    /// As one block of lines, without the layout analysis that finds blocks (and can take a
+    /// framed list or a small dialog for a picture); whole, on one instance; the passes after.
+    Block,
+    /// As Tesseract alone reads it, whole, on one instance, and no pass after: as a page ...
+    PlainPage,
+    /// ... or as one block.
+    PlainBlock,
+};
+
 /// One loaded Tesseract instance for one language set ("eng", "deu+eng").
 class CTesseractApi
 {
@@ -46,12 +61,11 @@ public:
     /// of the text in reading order.
     /// cancelled, when given, is asked while the engine works: true ends the recognition
     /// with E_ABORT.
-    /// singleBlock: the picture is read as one block of lines, without the layout analysis
-    /// that finds blocks (and can take a framed list or a small dialog for a picture).
+    /// mode: see ERead.
     /// leftOut, when given, tells whether letters of the picture lie outside every word read
     /// (see LeavesOutLetters).
     HRESULT Recognize(const QImage& grey, int dpi, QString* text, QList<SWord>* words = nullptr,
-                      const std::function<bool()>& cancelled = {}, bool singleBlock = false,
+                      const std::function<bool()>& cancelled = {}, ERead mode = ERead::Page,
                       bool* leftOut = nullptr);
 
     /// True when the dictionary of the loaded languages knows the word.

@@ -1,5 +1,6 @@
 #include "recognition/Adapter.h"
 
+#include "engine/Pipeline.h"
 #include "engine/Ref.h"
 #include "recognition/Exceptions.h"
 #include "recognition/TextRanges.h"
@@ -148,9 +149,11 @@ QString RecognizeFile(Ocr::IEngine& engine, const QString& path, QList<Ocr::SRan
         if (doubtful)
             GetDoubtfulWords(*layout, text.size(), doubtful);
     }
-    if (repairs == ETokenRule::None || text.isEmpty())
+    if (repairs == ETokenRule::None || text.isEmpty() ||
+        !Ocr::CPipeline::IsOn(Ocr::EStep::TokenRepair))
         return text;
     STokenRepair repaired = RepairTokens(text, repairs);
+    Ocr::TraceText(Ocr::EStep::TokenRepair, repaired.text);
     if (doubtful)
         *doubtful = MapRanges(*doubtful, repaired.map);
     return std::move(repaired.text);

@@ -21,6 +21,7 @@
 #include "BenchCase.h"
 #include "Conditions.h"
 #include "common/DoubtfulWords.h"
+#include "common/Pipeline.h"
 #include "common/Reading.h"
 #include "engine/Ref.h"
 #include "engine/TesseractEngine.h"
@@ -216,13 +217,17 @@ int main(int argc, char** argv)
                                                      "(run by the benchmark itself)."),
                                       QStringLiteral("dir"));
     renderSubpixel.setFlags(QCommandLineOption::HiddenFromHelp);
-    parser.addOptions({singleLook, bands, noRepair, noInvert, scale, fixedScale, padding, variable, noCli,
-                       only, showErrors, keep, text, font, size, dark, languageSet,
+    parser.addOptions({singleLook, bands, noRepair, noInvert, scale, fixedScale, padding, variable,
+                       noCli, only, showErrors, keep, text, font, size, dark, languageSet,
                        compareLanguages, renderSubpixel});
     parser.addPositionalArgument(QStringLiteral("set"),
                                  QStringLiteral("Further sets for --compare-languages."),
                                  QStringLiteral("[set...]"));
+    parser.addOptions(Bench::PipelineOptions());
     parser.process(app);
+    std::unique_ptr<Bench::CTraceFolder> trace;
+    if (!Bench::ApplyPipelineOptions(parser, &trace))
+        return 2;
     if (parser.isSet(renderSubpixel))
         return Bench::RenderSubpixelPictures(parser.value(renderSubpixel));
 

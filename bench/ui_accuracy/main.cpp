@@ -11,6 +11,7 @@
 #include "UiScenes.h"
 #include "UiScore.h"
 #include "common/DoubtfulWords.h"
+#include "common/Pipeline.h"
 #include "common/Reading.h"
 #include "engine/Ref.h"
 #include "engine/TesseractEngine.h"
@@ -140,7 +141,11 @@ int main(int argc, char** argv)
     const QCommandLineOption bands = Bench::BandsOption();
     parser.addOptions({singleLook, bands, noRepair, noCli, only, all, showErrors, keep, variable,
                        noInvert, globalGround, keepFrames});
+    parser.addOptions(Bench::PipelineOptions());
     parser.process(app);
+    std::unique_ptr<Bench::CTraceFolder> trace;
+    if (!Bench::ApplyPipelineOptions(parser, &trace))
+        return 2;
 
     Ocr::CImagePreparation::SOptions preparation;
     preparation.bInvertDark = !parser.isSet(noInvert);
