@@ -28,6 +28,7 @@ namespace Ocr {
 ///   Units         the blank between a number and its unit put back
 ///   Specks        the marks a photograph's specks give left out
 ///   UmlautDots    a capital umlaut's dots read as a mark on the line above left out
+///   Bullets       a list's round or square bullet read as a letter or a mark put back
 ///   Tables        the cells of tables and menus arranged row by row, parted by tabs
 /// Reading again (CPageImage):
 ///   LookAgain     a doubtful reading read again as one block, from the plain grey picture
@@ -51,6 +52,7 @@ enum class EStep
     Units,
     Specks,
     UmlautDots,
+    Bullets,
     Tables,
     LookAgain,
     WeighPlain,

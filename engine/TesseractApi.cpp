@@ -1,6 +1,7 @@
 #include "engine/TesseractApi.h"
 
 #include "engine/Bands.h"
+#include "engine/Bullets.h"
 #include "engine/LeftOut.h"
 #include "engine/Pipeline.h"
 #include "engine/Specks.h"
@@ -533,6 +534,8 @@ constexpr SLinePass kLinePasses[] = {
      [](QList<SReadLine>& lines, const QImage&) { return DropPictureSpecks(lines); }},
     {EStep::UmlautDots,
      [](QList<SReadLine>& lines, const QImage&) { return DropUmlautDots(lines); }},
+    {EStep::Bullets,
+     [](QList<SReadLine>& lines, const QImage& grey) { return RestoreBullets(lines, grey); }},
     // Tables are found on the whole page, so that a band's edge between a table's columns
     // does not matter; text without tables stays as Tesseract wrote it.
     {EStep::Tables,

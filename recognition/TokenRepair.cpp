@@ -70,6 +70,9 @@
 //  Q1 grep -c “error” "$file", 'a', ‘b': a text whose straight quotes outnumber its curly ones
 //     of the same kind (double or single) was written with straight ones; the curly ones are
 //     the font's straight quotes misread. Prose with curly quotes and German „…“ stay.
+//  Q2 indicate "Paragraphs", then “Multilines": a pair of double quotes that mixes a straight
+//     and a curly one, or opens with a closing one (”a”, “a“), shows the font's quotes are
+//     straight; every curly double quote of the text becomes straight.
 //
 // Scripts, Latin and Cyrillic letters that look alike, where a language set holds both:
 //  S1 "НТТР$" -> "НТТРS": a "$" closing a word of three or more capitals is an S; "$PATH",
@@ -973,6 +976,27 @@ QString WithStraightQuotes(const QString& text)
     };
     straighten(u'"', u'\u201C', u'\u201D');
     straighten(u'\'', u'\u2018', u'\u2019');
+    // A pair of double quotes that no typographer would set, one straight and one curly or
+    // both curly the same way, is a font's straight quotes read as curly now and then.
+    QList<QChar> doubles;
+    for (const QChar c : std::as_const(result)) {
+        if (c == u'"' || c == u'\u201C' || c == u'\u201D' || c == u'\u201E')
+            doubles.append(c);
+    }
+    bool misread = false;
+    for (qsizetype i = 0; i + 1 < doubles.size(); i += 2) {
+        const QChar opening = doubles.at(i), closing = doubles.at(i + 1);
+        const bool straight = opening == u'"' && closing == u'"';
+        const bool curly = (opening == u'\u201C' || opening == u'\u201E') &&
+                           (closing == u'\u201D' || closing == u'\u201C');
+        misread = misread || (!straight && !curly);
+    }
+    if (misread) {
+        for (QChar& c : result) {
+            if (c == u'\u201C' || c == u'\u201D' || c == u'\u201E')
+                c = u'"';
+        }
+    }
     return result;
 }
 

@@ -13,6 +13,7 @@
 #include <QTextStream>
 
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <mutex>
 #include <sys/stat.h>
@@ -93,7 +94,9 @@ inline QList<QCommandLineOption> PipelineOptions()
     QString names;
     for (const QStringView name : Ocr::StepNames())
         names += (names.isEmpty() ? QString() : QStringLiteral(", ")) + name.toString();
-    return {QCommandLineOption(QStringLiteral("off"),
+    return {QCommandLineOption(QStringLiteral("steps"),
+                               QStringLiteral("List the reading's steps, in order, and end.")),
+            QCommandLineOption(QStringLiteral("off"),
                                QStringLiteral("Switch a step of the reading off: ") + names,
                                QStringLiteral("STEP")),
             QCommandLineOption(QStringLiteral("trace"),
@@ -107,6 +110,11 @@ inline QList<QCommandLineOption> PipelineOptions()
 inline bool ApplyPipelineOptions(const QCommandLineParser& parser,
                                  std::unique_ptr<CTraceFolder>* trace)
 {
+    if (parser.isSet(QStringLiteral("steps"))) {
+        for (const QStringView name : Ocr::StepNames())
+            std::printf("%s\n", qPrintable(name.toString()));
+        std::exit(0);
+    }
     for (const QString& name : parser.values(QStringLiteral("off"))) {
         Ocr::EStep step{};
         if (!Ocr::StepByName(name, &step)) {

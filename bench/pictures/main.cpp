@@ -101,11 +101,11 @@ int main(int argc, char** argv)
     parser.addPositionalArgument(QStringLiteral("manifest"), QStringLiteral("manifest.tsv"));
     parser.addHelpOption();
     parser.process(app);
-    if (parser.positionalArguments().isEmpty())
-        parser.showHelp(2);
     std::unique_ptr<Bench::CTraceFolder> trace;
     if (!Bench::ApplyPipelineOptions(parser, &trace))
         return 2;
+    if (parser.positionalArguments().isEmpty())
+        parser.showHelp(2);
     const QList<SRow> rows = ReadManifest(parser.positionalArguments().constFirst());
     QTemporaryDir temporary;
     const QString work = parser.isSet(keep) ? parser.value(keep) : temporary.path();
@@ -155,11 +155,14 @@ int main(int argc, char** argv)
         ++count;
         if (!parser.isSet(noCli) && delta > 1.0)
             ++worse;
+        const auto figure = [&parser, &noCli](double value) {
+            return parser.isSet(noCli) ? QStringLiteral("-") : QString::number(value, 'f', 2);
+        };
         out << "| " << row.strId << " | " << QString::number(100 * cer[0], 'f', 2) << " | "
-            << QString::number(100 * cer[1], 'f', 2) << " | "
-            << QString::number(100 * cer[2], 'f', 2) << " | "
-            << QString::number(100 * better, 'f', 2) << " | " << QString::number(delta, 'f', 2)
-            << (delta > 1.0 ? " !" : "") << " | " << int(ours.dMs) << " ms |\n";
+            << figure(100 * cer[1]) << " | " << figure(100 * cer[2]) << " | "
+            << figure(100 * better) << " | " << figure(delta)
+            << (!parser.isSet(noCli) && delta > 1.0 ? " !" : "") << " | " << int(ours.dMs)
+            << " ms |\n";
         out.flush();
         if (parser.isSet(showErrors) && cer[0] > 0)
             out << "    ours: " << ours.strText.simplified()

@@ -150,6 +150,10 @@ void TestTokenRepair::repairs_data()
            "\"name\": \"report-tool\",\n\"version\": \"2.4.1\"");
     AddRow("WHERE d >= '2024-01-01' AND s = \u2018active' -- \u2018not",
            "WHERE d >= '2024-01-01' AND s = 'active' -- 'not");
+    // A pair no typographer would set: the font's quotes are straight.
+    AddRow("say \u201CParagraphs\u201D, then \u201CMultilines\" and \"more\u201D",
+           "say \"Paragraphs\", then \"Multilines\" and \"more\"");
+    AddRow("a \u201Done\u201D b \u201Ctwo\u201D", "a \"one\" b \"two\"");
 
     // Latin and Cyrillic lookalikes in one word, as a rus+eng reading gives them.
     AddRow("по \u041D\u0422\u0422\u0420$.", "по HTTPS.");
