@@ -285,15 +285,48 @@ QImage BuildInkMap(const CInkMap& map, const QImage& image)
 
 } // namespace
 
+namespace {
+
+// The ink map's square of ground and shortest rule, in screen pixels at 96 dpi.
+constexpr double kInkStroke = 5, kInkRule = 32;
+// From this x-height on (in the picture's pixels), letters are large enough for their
+// strokes to fill the ink map's squares; the squares and rules then grow with them.
+constexpr double kLargeTextHeight = 16.0;
+constexpr double kStrokeOfHeight = 0.75, kRuleOfHeight = 4.0;
+
+/// The x-height of the smaller text of the picture where even that is large; 0 otherwise.
+double LargeTextHeight(const QImage& image)
+{
+    QImage grey = ToGrey(image);
+    int background = 255, threshold = 127;
+    if (CImagePreparation::IsDarkBackground(grey, &background, &threshold)) {
+        grey.invertPixels();
+        threshold = 254 - threshold;
+    }
+    const double height = CImagePreparation::MeasureTextHeight(grey, threshold);
+    return height >= kLargeTextHeight ? height : 0.0;
+}
+
+} // namespace
+
 QImage CImagePreparation::Prepare(const QImage& image, double sourceDpi, int* dpi) const
 {
     QImage grey;
     if (m_options.bLocalGround && CPipeline::IsOn(EStep::LocalGround)) {
-        // Stroke and rule lengths are screen pixels at 96 dpi.
+        // Stroke and rule lengths are screen pixels at 96 dpi ...
         const double ratio = std::max(sourceDpi > 0 ? sourceDpi / kScreenDpi : 1.0, 1.0);
-        grey = BuildInkMap(CInkMap(int(std::lround(5 * ratio)), int(std::lround(32 * ratio)),
-                                   m_options.bRemoveFrames && CPipeline::IsOn(EStep::Frames)),
-                           image);
+        int stroke = int(std::lround(kInkStroke * ratio));
+        int rule = int(std::lround(kInkRule * ratio));
+        // ... unless even the smaller letters are large (a heading, a slide, text zoomed in):
+        // their strokes would fill the squares that tell ground, and their stems pass for
+        // rules, and the map would leave only their outlines.
+        if (const double large = LargeTextHeight(image); large > 0) {
+            stroke = std::max(stroke, int(std::lround(kStrokeOfHeight * large)));
+            rule = std::max(rule, int(std::lround(kRuleOfHeight * large)));
+        }
+        grey = BuildInkMap(
+            CInkMap(stroke, rule, m_options.bRemoveFrames && CPipeline::IsOn(EStep::Frames)),
+            image);
     }
     if (grey.isNull())
         grey = ToGrey(image);

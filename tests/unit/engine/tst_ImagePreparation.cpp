@@ -160,6 +160,38 @@ private slots:
     // The magnification follows the letters: small text is doubled, text that is large in
     // pixels (big fonts, HiDPI) is read as it is, and with too little text to measure the
     // resolution decides.
+    // Large letters keep their strokes whole: the ink map's squares of ground and its rules
+    // grow with them, so that it does not leave only their outlines (a heading of 70 px read
+    // as "Couler NCW").
+    void largeLettersStaySolid_data()
+    {
+        QTest::addColumn<QImage>("picture");
+        const QString text = QStringLiteral("Rockwell Condensed\nTimes New Roman");
+        for (const int px : {48, 72, 110}) {
+            STextStyle light = STextStyle::Light(QStringLiteral("DejaVu Sans"), px);
+            light.bBold = true;
+            QTest::addRow("bold sans %d px", px) << Test::RenderText(text, light);
+            STextStyle dark = STextStyle::Dark(QStringLiteral("Liberation Serif"), px);
+            QTest::addRow("serif %d px, dark", px) << Test::RenderText(text, dark);
+        }
+    }
+
+    void largeLettersStaySolid()
+    {
+        QFETCH(QImage, picture);
+        int dpi = 0;
+        const QImage prepared = CImagePreparation().Prepare(picture, 96, &dpi);
+        CImagePreparation::SOptions plain;
+        plain.bLocalGround = false;
+        const QImage grey = CImagePreparation(plain).Prepare(picture, 96, &dpi);
+        QCOMPARE(prepared.size(), grey.size());
+        // The plain grey picture's ink is the letters' whole strokes.
+        QVERIFY2(
+            InkShare(prepared) > 0.85 * InkShare(grey),
+            qPrintable(
+                QStringLiteral("ink %1 against %2").arg(InkShare(prepared)).arg(InkShare(grey))));
+    }
+
     void scaleFollowsTextHeight_data()
     {
         QTest::addColumn<QImage>("picture");
