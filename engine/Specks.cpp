@@ -23,14 +23,22 @@ double LineConfidence(const SReadLine& line)
     return characters > 0 ? weighted / characters : 0.0;
 }
 
-bool IsStreak(const SReadLine& line)
+// A word of this many letters the dictionary knows is a word, however unsure.
+constexpr qsizetype kKnownLetters = 3;
+
+bool IsStreak(const SReadLine& line, const std::function<bool(const QString&)>& known)
 {
     return !line.words.isEmpty() &&
-           std::all_of(line.words.cbegin(), line.words.cend(), [](const SReadWord& word) {
+           std::all_of(line.words.cbegin(), line.words.cend(), [&known](const SReadWord& word) {
                // Marks around the letters ("\"SS\"") do not make a word longer.
-               const auto letters = std::count_if(word.strText.cbegin(), word.strText.cend(),
-                                                  [](QChar c) { return c.isLetterOrNumber(); });
-               return word.fConfidence < kUnsureWord && letters <= kShortWord;
+               QString letters;
+               for (const QChar c : word.strText) {
+                   if (c.isLetterOrNumber())
+                       letters += c;
+               }
+               if (letters.size() >= kKnownLetters && known && known(letters))
+                   return false;
+               return word.fConfidence < kUnsureWord && letters.size() <= kShortWord;
            });
 }
 
@@ -73,13 +81,13 @@ bool DropUmlautDots(QList<SReadLine>& lines)
     return dropped;
 }
 
-bool DropPictureSpecks(QList<SReadLine>& lines)
+bool DropPictureSpecks(QList<SReadLine>& lines, const std::function<bool(const QString&)>& known)
 {
     if (std::none_of(lines.cbegin(), lines.cend(),
                      [](const SReadLine& line) { return LineConfidence(line) >= kSureLine; }))
         return false;
     const qsizetype before = lines.size();
-    lines.removeIf(IsStreak);
+    lines.removeIf([&known](const SReadLine& line) { return IsStreak(line, known); });
     return lines.size() != before;
 }
 

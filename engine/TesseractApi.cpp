@@ -517,29 +517,38 @@ namespace {
 
 /// The passes over the lines and words of a reading, in the order they run: each is given
 /// the lines and the picture they were read from, and says whether it changed them.
+/// What a pass over a reading's lines is given besides them.
+struct SPassInput
+{
+    /// The picture the lines were read from, dark on light.
+    const QImage& grey;
+    /// Whether the dictionary of the languages read knows a word.
+    const std::function<bool(const QString&)>& known;
+};
+
 struct SLinePass
 {
     EStep step;
-    bool (*run)(QList<SReadLine>& lines, const QImage& grey);
+    bool (*run)(QList<SReadLine>& lines, const SPassInput& input);
 };
 
 constexpr SLinePass kLinePasses[] = {
     // Tesseract often reads an underscore between two words as a blank ...
-    {EStep::Underscores,
-     [](QList<SReadLine>& lines, const QImage& grey) { return JoinUnderscoredWords(lines, grey); }},
+    {EStep::Underscores, [](QList<SReadLine>& lines,
+                            const SPassInput& in) { return JoinUnderscoredWords(lines, in.grey); }},
     // ... and loses the blank between a number and its unit in small text.
     {EStep::Units, [](QList<SReadLine>& lines,
-                      const QImage& grey) { return SplitNumbersFromUnits(lines, grey); }},
-    {EStep::Specks,
-     [](QList<SReadLine>& lines, const QImage&) { return DropPictureSpecks(lines); }},
+                      const SPassInput& in) { return SplitNumbersFromUnits(lines, in.grey); }},
+    {EStep::Specks, [](QList<SReadLine>& lines,
+                       const SPassInput& in) { return DropPictureSpecks(lines, in.known); }},
     {EStep::UmlautDots,
-     [](QList<SReadLine>& lines, const QImage&) { return DropUmlautDots(lines); }},
+     [](QList<SReadLine>& lines, const SPassInput&) { return DropUmlautDots(lines); }},
     {EStep::Bullets,
-     [](QList<SReadLine>& lines, const QImage& grey) { return RestoreBullets(lines, grey); }},
+     [](QList<SReadLine>& lines, const SPassInput& in) { return RestoreBullets(lines, in.grey); }},
     // Tables are found on the whole page, so that a band's edge between a table's columns
     // does not matter; text without tables stays as Tesseract wrote it.
     {EStep::Tables,
-     [](QList<SReadLine>& lines, const QImage&) { return ArrangeTableRows(&lines); }},
+     [](QList<SReadLine>& lines, const SPassInput&) { return ArrangeTableRows(&lines); }},
 };
 
 } // namespace
@@ -596,10 +605,16 @@ HRESULT CTesseractApi::Recognize(const QImage& grey, int dpi, QString* text, QLi
         *leftOut = LeavesOutLetters(read.lines, grey);
     // Tesseract's own readings stay as it made them: they are what the others are weighed
     // against.
+    // m_mutex is held: the instance is asked directly.
+    const std::function<bool(const QString&)> known = [this](const QString& word) {
+        const QByteArray utf8 = word.toUtf8();
+        return !word.isEmpty() && m_pApi->IsValidWord(utf8.constData()) != 0;
+    };
+    const SPassInput input{grey, known};
     for (const SLinePass& pass : kLinePasses) {
         if (plain || !CPipeline::IsOn(pass.step))
             continue;
-        if (pass.run(read.lines, grey)) {
+        if (pass.run(read.lines, input)) {
             changed = true;
             TraceLines(pass.step, read.lines);
         }

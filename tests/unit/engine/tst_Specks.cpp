@@ -78,6 +78,11 @@ private slots:
             << QList<SReadLine>{caption,
                                 Line(2, {{QStringLiteral("|"), 20}, {QStringLiteral("Yes"), 90}})}
             << QStringList{QStringLiteral("Get inside, now!"), QStringLiteral("| Yes")};
+        // A table's cell of one short word can read far from sure, and is no streak.
+        QTest::newRow("an unsure word the dictionary knows")
+            << QList<SReadLine>{caption, Line(2, {{QStringLiteral("May"), 10}}),
+                                Line(3, {{QStringLiteral("Se"), 29}})}
+            << QStringList{QStringLiteral("Get inside, now!"), QStringLiteral("May")};
         // Nothing on the page is sure: what is read is all there is.
         QTest::newRow("no sure line on the page")
             << QList<SReadLine>{Line(0, {{QStringLiteral("Se"), 29}}),
@@ -136,7 +141,12 @@ private slots:
         QFETCH(QList<SReadLine>, lines);
         QFETCH(QStringList, kept);
         const qsizetype before = lines.size();
-        QCOMPARE(Ocr::DropPictureSpecks(lines), kept.size() != before);
+        // A small dictionary: the words of the rows, not the streaks.
+        const auto known = [](const QString& word) {
+            return QStringList{QStringLiteral("May"), QStringLiteral("Get"), QStringLiteral("now")}
+                .contains(word);
+        };
+        QCOMPARE(Ocr::DropPictureSpecks(lines, known), kept.size() != before);
         QCOMPARE(Texts(lines), kept);
     }
 };
