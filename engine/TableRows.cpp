@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 #include <cstdlib>
+#include <limits>
 #include <numeric>
 
 namespace Ocr {
@@ -526,6 +527,23 @@ QList<bool> PairedLines(const QList<SReadLine>& lines, const STable& table)
 
 /// At least two rows reach over several columns; every block has lines in such rows, and
 /// at most a quarter of its lines (one at least: a menu entry without a shortcut) elsewhere.
+/// The table's block that starts furthest left.
+qsizetype LeftmostBlock(const QList<SReadLine>& lines, const QList<SBlock>& blocks,
+                        const STable& table)
+{
+    qsizetype leftmost = table.firstBlock;
+    int left = std::numeric_limits<int>::max();
+    for (qsizetype b = table.firstBlock; b <= table.lastBlock; ++b) {
+        for (qsizetype i = blocks.at(b).from; i < blocks.at(b).to; ++i) {
+            if (lines.at(i).box.left() < left) {
+                left = lines.at(i).box.left();
+                leftmost = b;
+            }
+        }
+    }
+    return leftmost;
+}
+
 bool BlocksArePaired(const QList<SReadLine>& lines, const QList<SBlock>& blocks,
                      const STable& table)
 {
@@ -535,12 +553,16 @@ bool BlocksArePaired(const QList<SReadLine>& lines, const QList<SBlock>& blocks,
         rows += paired.at(row.constFirst() - table.from) ? 1 : 0;
     if (rows < 2)
         return false;
+    // The first column may hold lines of its own: a menu's entries without a shortcut, the
+    // lines above and below a listing whose columns the layout took apart. Every other
+    // column is paired nearly all through.
+    const qsizetype firstColumn = LeftmostBlock(lines, blocks, table);
     for (qsizetype b = table.firstBlock; b <= table.lastBlock; ++b) {
         const SBlock& block = blocks.at(b);
         const qsizetype count = block.to - block.from;
         const qsizetype alone = std::count(paired.cbegin() + (block.from - table.from),
                                            paired.cbegin() + (block.to - table.from), false);
-        if (alone == count || alone > (count + 3) / 4)
+        if (alone == count || (b != firstColumn && alone > (count + 3) / 4))
             return false;
     }
     return true;
@@ -554,11 +576,23 @@ bool ProseFits(const QList<SReadLine>& lines, const STable& table)
     const qsizetype columns = table.gutters.size() + 1;
     QList<qsizetype> words(columns, 0), cells(columns, 0);
     QList<bool> alone(columns, false);
-    for (const QList<qsizetype>& row : table.rows) {
+    // Lines of the first column above the first row of cells side by side and below the
+    // last (a listing's command and the prompt after it) are no sign of prose columns. A
+    // column of prose beside a table goes on below it, and stays prose.
+    qsizetype firstRow = -1, lastRow = -1;
+    for (qsizetype r = 0; r < table.rows.size(); ++r) {
+        if (ColumnsOfRow(lines, table, table.rows.at(r)).size() > 1) {
+            firstRow = firstRow < 0 ? r : firstRow;
+            lastRow = r;
+        }
+    }
+    for (qsizetype r = 0; r < table.rows.size(); ++r) {
+        const QList<qsizetype>& row = table.rows.at(r);
         const QList<int> occupied = ColumnsOfRow(lines, table, row);
         for (const int column : occupied) {
             ++cells[column];
-            alone[column] = alone.at(column) || occupied.size() == 1;
+            const bool outside = r < firstRow || r > lastRow;
+            alone[column] = alone.at(column) || (occupied.size() == 1 && !(outside && column == 0));
         }
         for (const qsizetype line : row) {
             for (const SReadWord& word : lines.at(line).words)

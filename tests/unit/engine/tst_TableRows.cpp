@@ -292,6 +292,28 @@ private slots:
             QTest::newRow("tall editor page") << (gutters + code) << expected;
         }
 
+        // A listing in a terminal whose last columns the layout took apart, between the
+        // command above it and the prompt below: the command and the prompt stay lines of
+        // the first column, the rows come back whole.
+        QTest::newRow("listing between a command and a prompt")
+            << (Column(1, 0,
+                       {QStringLiteral("$ ls -l ~/Projekte"), QStringLiteral("insgesamt 24"),
+                        QStringLiteral("drwxr-xr-x 2 jonas users 4096"),
+                        QStringLiteral("-rw-r--r-- 1 jonas users 812"),
+                        QStringLiteral("-rw-r--r-- 1 jonas users 2210"),
+                        QStringLiteral("$ cat notizen.txt")}) +
+                Column(2, 330, {QStringLiteral("3."), QStringLiteral("3."), QStringLiteral("2.")},
+                       2) +
+                Column(3, 370,
+                       {QStringLiteral("Mar 09:14 bilder"), QStringLiteral("Mar 09:12 index.html"),
+                        QStringLiteral("Mar 17:40 style.css")},
+                       2))
+            << QStringLiteral("$ ls -l ~/Projekte\ninsgesamt 24\n"
+                              "drwxr-xr-x 2 jonas users 4096\t3.\tMar 09:14 bilder\n"
+                              "-rw-r--r-- 1 jonas users 812\t3.\tMar 09:12 index.html\n"
+                              "-rw-r--r-- 1 jonas users 2210\t2.\tMar 17:40 style.css\n"
+                              "$ cat notizen.txt");
+
         // Prose beside the table, read after it: its lines stand at the rows' heights too.
         QTest::newRow("table beside prose")
             << (Column(1, 0, {QStringLiteral("Width"), QStringLiteral("Height")}) +
