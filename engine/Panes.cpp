@@ -26,6 +26,8 @@ constexpr int kMinPaneWidth = 64;
 constexpr double kMinPaneShare = 0.15;
 // A separator line between two panes may stand between their grounds.
 constexpr int kSeparator = 2;
+// ... which run flat for at least this many pixels on either side of it.
+constexpr int kGroundRun = 4;
 // Rows looked at: every row up to this many, then evenly spread.
 constexpr int kMaxRows = 400;
 
@@ -39,10 +41,16 @@ int BoundaryRows(const QImage& rgb, const std::vector<int>& rows, int x, qint64*
     *left = *right = 0;
     for (const int y : rows) {
         const auto* line = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-        const QRgb l = line[x - 1], ll = line[x - 2];
-        const QRgb r = line[x + kSeparator], rr = line[x + kSeparator + 1];
-        if (ColourDistance(l, ll) <= kFlat && ColourDistance(r, rr) <= kFlat &&
-            ColourDistance(l, r) >= kPaneContrast) {
+        const QRgb l = line[x - 1];
+        const QRgb r = line[x + kSeparator];
+        // Each ground runs flat for a stretch: a grid line drawn two pixels wide (a table at
+        // twice the scale) is no pane's ground.
+        bool flat = true;
+        for (int i = 1; flat && i < kGroundRun; ++i) {
+            flat = ColourDistance(l, line[x - 1 - i]) <= kFlat &&
+                   ColourDistance(r, line[x + kSeparator + i]) <= kFlat;
+        }
+        if (flat && ColourDistance(l, r) >= kPaneContrast) {
             ++count;
             *left += qGray(l);
             *right += qGray(r);
@@ -74,7 +82,8 @@ QList<int> FindPaneStarts(const QImage& picture)
         rows.push_back(row);
     }
     const int needed = int(kMinBoundaryShare * double(rows.size()));
-    for (int x = minPane; x <= width - minPane && x + kSeparator + 1 < width;) {
+    for (int x = std::max(minPane, kGroundRun);
+         x <= width - minPane && x + kSeparator + kGroundRun <= width;) {
         qint64 left = 0, right = 0;
         const int count = BoundaryRows(rgb, rows, x, &left, &right);
         // The sides must keep their grounds down the whole height: the mean brightness of

@@ -113,6 +113,19 @@ private slots:
             painter.fillRect(150, 30, 200, 60, QColor(0x30, 0x30, 0x30));
             QTest::newRow("box half as high") << picture << QList<int>{};
         }
+        {
+            // A spreadsheet's grid at twice the scale: its lines are two pixels wide and run
+            // the whole height, white on both sides; a line is no pane's ground.
+            QImage picture(560, 160, QImage::Format_RGB32);
+            picture.fill(Qt::white);
+            QPainter painter(&picture);
+            for (const int x : {0, 120, 260, 400, 558})
+                painter.fillRect(x, 0, 2, 160, QColor(0x40, 0x40, 0x40));
+            for (int y = 0; y < 160; y += 40)
+                painter.fillRect(0, y, 560, 2, QColor(0x40, 0x40, 0x40));
+            DrawLines(painter, 8, Qt::black, {QStringLiteral("Month"), QStringLiteral("January")});
+            QTest::newRow("grid lines at twice the scale") << picture << QList<int>{};
+        }
         QTest::newRow("empty picture") << QImage() << QList<int>{};
     }
     void findsPanes()
