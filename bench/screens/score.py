@@ -135,8 +135,9 @@ def main():
               f"{pct(r['informed'])} | {pct(r['best'])} | {r['delta']:+.2f} | {mark} |")
     print()
     print("Per set: means of each column in %; the mean of the per-case better of the two; the cases")
-    print("more than 1 point worse than it; the median wall time per case in ms (Quillion: mouse release to")
-    print("the end of `--region --print`; a pipeline: the screenshot and the reading).")
+    print("more than 1 point worse than it; the median wall time per case in ms (Quillion: from the")
+    print("drag, one xdotool stroke, to the end of `--region --print`; a pipeline: the screenshot and")
+    print("the reading, the program's start and model loading included).")
     print()
     print("| set | cases | quillion | plain | informed | better of two | over 1 point worse | "
           "quillion ms | plain ms | informed ms |")
