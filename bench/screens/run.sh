@@ -80,7 +80,7 @@ fi
 # The toolkit scenes are drawn now, by the toolkits themselves, on a display of their own.
 if [ "$set_name" != peers ]; then
     echo "drawing the toolkit scenes..." >&2
-    QUILLION_SCREEN=1920x1080x24 SCENES_OUT=$work/cases SCENES_ONLY=$only SCENES_JOBS=$jobs \
+    QUILLION_BIN=$QUILLION_BIN QUILLION_SCREEN=1920x1080x24 SCENES_OUT=$work/cases SCENES_ONLY=$only SCENES_JOBS=$jobs \
         "$root/tests/x11/with-display.sh" "$here/scenes/make.sh" || exit 1
 fi
 

@@ -607,7 +607,8 @@ def gtk_child(kind, lang, font, folder):
     elif kind == "settings":
         lb = Gtk.ListBox()
         lb.set_selection_mode(Gtk.SelectionMode.NONE)
-        lb.set_size_request(1100, -1)
+        # The rows as wide as the screen allows at the scale, the values at their far end.
+        lb.set_size_request(1100 if os.environ.get("GDK_SCALE") != "2" else 860, -1)
         for k, v in SETTINGS[lang]:
             row = Gtk.Box(spacing=12)
             for side in ("top", "bottom", "start", "end"):
