@@ -20,8 +20,8 @@ trap 'kill ${qpid:-} ${cpid:-} 2>/dev/null' EXIT
 display -window root screen.png 2>/dev/null
 import -window root shown.png
 if [ "$(compare -metric AE shown.png screen.png null: 2>&1)" != 0 ]; then
-    note "the screen does not show the picture"
-    exit 0
+  note "the screen does not show the picture"
+  exit 0
 fi
 rm -f shown.png
 
@@ -29,13 +29,13 @@ rm -f shown.png
 stamp
 start=$NOW
 import -window root -crop "${w}x${h}+${x}+${y}" png:- 2>/dev/null | tesseract stdin stdout -l "$lang" \
-    >plain.txt 2>plain.err
+  >plain.txt 2>plain.err
 stamp
 echo "plain $((NOW - start)) 0" >>times.tsv
 stamp
 start=$NOW
 import -window root -crop "${w}x${h}+${x}+${y}" png:- 2>/dev/null | convert png:- -resize 200% png:- |
-    tesseract stdin stdout --psm 6 -l "$lang" >informed.txt 2>informed.err
+  tesseract stdin stdout --psm 6 -l "$lang" >informed.txt 2>informed.err
 stamp
 echo "informed $((NOW - start)) 0" >>times.tsv
 import -window root -crop "${w}x${h}+${x}+${y}" crop.png
@@ -43,31 +43,31 @@ import -window root -crop "${w}x${h}+${x}+${y}" crop.png
 # Quillion, in the case's language, its dialog not shown.
 mkdir -p "$XDG_CONFIG_HOME/Brantwick"
 printf '[Settings]\nShowDialog=0\nShowWelcome=0\nLanguages=%s\n[WindowPos]\nX=20\nY=20\n' "$lang" \
-    >"$XDG_CONFIG_HOME/Brantwick/Quillion.conf"
+  >"$XDG_CONFIG_HOME/Brantwick/Quillion.conf"
 envs=()
 [ -s env.list ] && mapfile -t envs <env.list
 env "${envs[@]}" "$QUILLION_BIN" >quillion.log 2>&1 &
 qpid=$!
 for _ in $(seq 1 150); do
-    xdotool search --onlyvisible --name '^Quillion$' >/dev/null 2>&1 && break
-    sleep 0.1
+  xdotool search --onlyvisible --name '^Quillion$' >/dev/null 2>&1 && break
+  sleep 0.1
 done
 if ! xdotool search --onlyvisible --name '^Quillion$' >/dev/null 2>&1; then
-    note "Quillion did not start"
-    exit 0
+  note "Quillion did not start"
+  exit 0
 fi
 # The models load on a thread of their own after the start.
 sleep 3
 
 read -r ax ay aw ah _ < <(xprop -root _NET_WORKAREA | sed -n 's/.*= *//p' | tr -d ',')
 overlay_shown() {
-    local wid
-    for wid in $(xdotool search --onlyvisible --pid "$qpid" 2>/dev/null); do
-        xwininfo -id "$wid" | awk -v g="$ax $ay $aw $ah" '/Absolute upper-left X/{x=$4}
-          /Absolute upper-left Y/{y=$4} /^ *Width/{w=$2} /^ *Height/{h=$2}
-          END {exit !(x " " y " " w " " h == g)}' && return 0
-    done
-    return 1
+  local wid
+  for wid in $(xdotool search --onlyvisible --pid "$qpid" 2>/dev/null); do
+    xwininfo -id "$wid" | awk -v g="$ax $ay $aw $ah" '/Absolute upper-left X/{x=$4}
+      /Absolute upper-left Y/{y=$4} /^ *Width/{w=$2} /^ *Height/{h=$2}
+      END {exit !(x " " y " " w " " h == g)}' && return 0
+  done
+  return 1
 }
 
 # A marker on the clipboard, so that a scan that delivers nothing shows as such.
@@ -76,11 +76,11 @@ timeout 180 "$QUILLION_BIN" --region --print >quillion.txt 2>quillion.err &
 cpid=$!
 end=$((SECONDS + 20))
 until overlay_shown; do
-    if [ $SECONDS -gt $end ]; then
-        note "no overlay for --region --print"
-        exit 0
-    fi
-    sleep 0.05
+  if [ $SECONDS -gt $end ]; then
+    note "no overlay for --region --print"
+    exit 0
+  fi
+  sleep 0.05
 done
 sleep 0.3
 # The selection runs from the press to the release point, so the release lands on the
@@ -93,7 +93,7 @@ x2=$((x + w)) y2=$((y + h))
 stamp
 release=$NOW
 xdotool mousemove "$x" "$y" mousedown 1 mousemove $(((x + x2) / 2)) $(((y + y2) / 2)) \
-    mousemove "$x2" "$y2" mouseup 1
+  mousemove "$x2" "$y2" mouseup 1
 wait "$cpid"
 rc=$?
 stamp
@@ -102,7 +102,7 @@ echo "quillion $((NOW - release)) $rc" >>times.tsv
 timeout 10 xclip -o -selection clipboard >clipboard.txt 2>/dev/null
 [ $rc -eq 0 ] || note "--region --print ended with $rc: $(head -c 300 quillion.err)"
 if ! cmp -s <(sed -e '$a\' clipboard.txt) <(sed -e '$a\' quillion.txt); then
-    note "the clipboard differs from the printed text"
+  note "the clipboard differs from the printed text"
 fi
 grep -q 'Empty page' quillion.log && note "the log says: $(grep -c 'Empty page' quillion.log) x Empty page"
 exit 0

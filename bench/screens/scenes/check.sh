@@ -4,16 +4,16 @@
 set -u
 missing=()
 for pair in chromium:chromium xterm:xterm soffice:libreoffice-calc-nogui pdftoppm:poppler-utils; do
-    command -v "${pair%%:*}" >/dev/null || missing+=("${pair#*:}")
+  command -v "${pair%%:*}" >/dev/null || missing+=("${pair#*:}")
 done
 # LibreOffice's Writer is a package of its own beside Calc.
 [ -e /usr/lib/libreoffice/program/libswlo.so ] || missing+=(libreoffice-writer-nogui)
 /usr/bin/python3 -c 'import gi' 2>/dev/null || missing+=(python3-gi)
 /usr/bin/python3 -c 'import gi; gi.require_version("Gtk", "3.0")' 2>/dev/null ||
-    missing+=(gir1.2-gtk-3.0)
+  missing+=(gir1.2-gtk-3.0)
 for pair in "Cantarell:fonts-cantarell" "Noto Sans:fonts-noto-core" "Noto Serif:fonts-noto-core" \
-    "Noto Sans Mono:fonts-noto-mono" "Fira Code:fonts-firacode" "Open Sans:fonts-open-sans"; do
-    fc-list "${pair%%:*}" family 2>/dev/null | grep -qx "${pair%%:*}" || missing+=("${pair#*:}")
+  "Noto Sans Mono:fonts-noto-mono" "Fira Code:fonts-firacode" "Open Sans:fonts-open-sans"; do
+  fc-list "${pair%%:*}" family 2>/dev/null | grep -qx "${pair%%:*}" || missing+=("${pair#*:}")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 mapfile -t missing < <(printf '%s\n' "${missing[@]}" | sort -u)

@@ -13,11 +13,11 @@ mkdir -p "$out"
 
 # make <id>: one scene; a scene that cannot be drawn is named and left out.
 make_one() {
-    if ! "$python" "$here/scenes.py" make "$1" "$out/$1" 2>"$out/$1.err"; then
-        echo "scene $1 could not be drawn: $(tail -n3 "$out/$1.err")" >&2
-        rm -rf "${out:?}/$1"
-    fi
-    rm -f "$out/$1.err"
+  if ! "$python" "$here/scenes.py" make "$1" "$out/$1" 2>"$out/$1.err"; then
+    echo "scene $1 could not be drawn: $(tail -n3 "$out/$1.err")" >&2
+    rm -rf "${out:?}/$1"
+  fi
+  rm -f "$out/$1.err"
 }
 export -f make_one
 export out here python
@@ -27,14 +27,16 @@ offscreen=$(awk -v o="$only" '$2 == "offscreen" && index($1, o) {print $1}' <<<"
 display=$(awk -v o="$only" '$2 == "display" && index($1, o) {print $1}' <<<"$list")
 [ -n "$offscreen" ] && xargs -P "$jobs" -I{} bash -c 'make_one "$1"' _ {} <<<"$offscreen"
 for id in $display; do
-    make_one "$id"
+  make_one "$id"
 done
 
 # The Qt widgets, drawn offscreen by a program of the build.
 qt=${QUILLION_QT_SCENES:-$(dirname "$QUILLION_BIN")/../bench/screens/bench_screens_qt}
 if [ -x "$qt" ]; then
-    QT_QPA_PLATFORM=offscreen "$qt" --only "$only" "$out" || echo "the Qt scenes could not be drawn" >&2
+  # (The offscreen platform says of every menu that it cannot raise it or grab the keyboard.)
+  QT_QPA_PLATFORM=offscreen "$qt" --only "$only" "$out" 2> >(grep -v "This plugin does not support" >&2) ||
+    echo "the Qt scenes could not be drawn" >&2
 else
-    echo "no $qt: the Qt scenes are left out (build the project first)" >&2
+  echo "no $qt: the Qt scenes are left out (build the project first)" >&2
 fi
 exit 0
