@@ -25,7 +25,10 @@ if [ "$(compare -metric AE shown.png screen.png null: 2>&1)" != 0 ]; then
 fi
 rm -f shown.png
 
-# The two pipelines, before Quillion has a window on the screen.
+# The two pipelines, before Quillion has a window on the screen. Tesseract gets one thread,
+# as Quillion gives its own engine: with cases side by side, its OpenMP threads would
+# otherwise fight over the cores and make a reading many times slower.
+export OMP_THREAD_LIMIT=1
 stamp
 start=$NOW
 import -window root -crop "${w}x${h}+${x}+${y}" png:- 2>/dev/null | tesseract stdin stdout -l "$lang" \
