@@ -9,7 +9,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 root=$(cd "$here/../.." && pwd)
 
 usage() {
-  sed -n 's/^# \{0,1\}//; 4,5p' "$0" >&2
+  sed -n 's/^# \{0,1\}//; 2,6p' "$0" >&2
   exit 2
 }
 set_name=all bin=$root/build/app/quillion only='' jobs=4 keep='' tsv='' show_errors=0
