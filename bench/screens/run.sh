@@ -79,8 +79,11 @@ fi
 
 # The toolkit scenes are drawn now, by the toolkits themselves, on a display of their own.
 if [ "$set_name" != peers ]; then
+  # The Noto fonts reach the scene programs alone (see scenes/fonts.sh), never Quillion.
+  fonts=$("$here/scenes/fonts.sh" "${XDG_CACHE_HOME:-$HOME/.cache}/quillion-bench-fonts") || exit 1
   echo "drawing the toolkit scenes..." >&2
-  QUILLION_BIN=$QUILLION_BIN QUILLION_SCREEN=1920x1080x24 SCENES_OUT=$work/cases SCENES_ONLY=$only SCENES_JOBS=$jobs \
+  FONTCONFIG_FILE=$fonts QUILLION_BIN=$QUILLION_BIN QUILLION_SCREEN=1920x1080x24 \
+    SCENES_OUT=$work/cases SCENES_ONLY=$only SCENES_JOBS=$jobs \
     "$root/tests/x11/with-display.sh" "$here/scenes/make.sh" || exit 1
 fi
 

@@ -11,8 +11,8 @@ done
 /usr/bin/python3 -c 'import gi' 2>/dev/null || missing+=(python3-gi)
 /usr/bin/python3 -c 'import gi; gi.require_version("Gtk", "3.0")' 2>/dev/null ||
   missing+=(gir1.2-gtk-3.0)
-for pair in "Cantarell:fonts-cantarell" "Noto Sans:fonts-noto-core" "Noto Serif:fonts-noto-core" \
-  "Noto Sans Mono:fonts-noto-mono" "Fira Code:fonts-firacode" "Open Sans:fonts-open-sans"; do
+# (The Noto fonts come by fonts.sh, not as installed packages.)
+for pair in "Cantarell:fonts-cantarell" "Fira Code:fonts-firacode" "Open Sans:fonts-open-sans"; do
   fc-list "${pair%%:*}" family 2>/dev/null | grep -qx "${pair%%:*}" || missing+=("${pair#*:}")
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
