@@ -21,6 +21,7 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cstdio>
 #include <map>
 #include <memory>
 
@@ -61,6 +62,8 @@ QList<SRow> ReadManifest(const QString& path)
 /// The region as the screen shows it: the picture at 0,0 on a dark cyan screen.
 QImage ScreenCrop(const SRow& row)
 {
+    if (row.strTruth.isNull())
+        return QImage(row.strPng).convertToFormat(QImage::Format_RGB32);
     QImage screen(1920, 1080, QImage::Format_RGB32);
     screen.fill(QColor(0x00, 0x80, 0x80));
     QPainter painter(&screen);
@@ -98,7 +101,10 @@ int main(int argc, char** argv)
                                   QStringLiteral("DIR"));
     parser.addOptions({only, noCli, showErrors, keep});
     parser.addOptions(Bench::PipelineOptions());
-    parser.addPositionalArgument(QStringLiteral("manifest"), QStringLiteral("manifest.tsv"));
+    parser.addPositionalArgument(
+        QStringLiteral("manifest"),
+        QStringLiteral("manifest.tsv (id png lang theme font px x y w h gt), or pictures read "
+                       "whole, whose text is printed"));
     parser.addHelpOption();
     parser.process(app);
     std::unique_ptr<Bench::CTraceFolder> trace;
@@ -106,7 +112,21 @@ int main(int argc, char** argv)
         return 2;
     if (parser.positionalArguments().isEmpty())
         parser.showHelp(2);
-    const QList<SRow> rows = ReadManifest(parser.positionalArguments().constFirst());
+    // A manifest, or pictures read whole (a screenshot to trace): their text is printed.
+    QList<SRow> rows;
+    for (const QString& argument : parser.positionalArguments()) {
+        if (argument.endsWith(QStringLiteral(".tsv"))) {
+            rows += ReadManifest(argument);
+            continue;
+        }
+        const QImage picture(argument);
+        if (picture.isNull()) {
+            std::fprintf(stderr, "cannot read %s\n", qPrintable(argument));
+            return 2;
+        }
+        rows.append({QFileInfo(argument).completeBaseName(), argument, QStringLiteral("eng"), {},
+                     picture.rect()});
+    }
     QTemporaryDir temporary;
     const QString work = parser.isSet(keep) ? parser.value(keep) : temporary.path();
     QDir().mkpath(work);
@@ -164,7 +184,9 @@ int main(int argc, char** argv)
             << (!parser.isSet(noCli) && delta > 1.0 ? " !" : "") << " | " << int(ours.dMs)
             << " ms |\n";
         out.flush();
-        if (parser.isSet(showErrors) && cer[0] > 0)
+        if (row.strTruth.isNull())
+            out << ours.strText << "\n";
+        else if (parser.isSet(showErrors) && cer[0] > 0)
             out << "    ours: " << ours.strText.simplified()
                 << "\n    want: " << row.strTruth.simplified() << "\n";
         QFile text(work + u'/' + row.strId + QStringLiteral(".ours.txt"));
