@@ -51,6 +51,22 @@ void CShortcutDlg::SetStatus(const QString& text)
     m_pStatusLabel->setVisible(!text.isEmpty());
 }
 
+void CShortcutDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // A key another program has grabbed would go to that program, never to the dialog,
+    // which could not say that it is taken; the keyboard is the dialog's while it is open.
+    // X11 grants the grab only to a window on the screen: once it is active, it is.
+    if (isActiveWindow())
+        grabKeyboard();
+}
+
+void CShortcutDlg::hideEvent(QHideEvent* event)
+{
+    releaseKeyboard();
+    QDialog::hideEvent(event);
+}
+
 bool CShortcutDlg::event(QEvent* event)
 {
     // Tab and Backtab would move the focus before keyPressEvent sees them.
@@ -58,6 +74,8 @@ bool CShortcutDlg::event(QEvent* event)
         keyPressEvent(static_cast<QKeyEvent*>(event));
         return true;
     }
+    if (event->type() == QEvent::WindowActivate)
+        grabKeyboard();
     return QDialog::event(event);
 }
 
