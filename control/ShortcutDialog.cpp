@@ -31,6 +31,10 @@ CShortcutDlg::CShortcutDlg(Platform::CGlobalShortcut& shortcut, QWidget* parent)
     m_pStatusLabel->setObjectName(QStringLiteral("status"));
     m_pStatusLabel->setWordWrap(true);
     m_pStatusLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // Room for the longest message from the start: a window manager may not let the
+    // dialog grow once it shows.
+    m_pStatusLabel->setMinimumHeight(fontMetrics().lineSpacing() * 4);
+    m_pStatusLabel->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     layout->addWidget(m_pStatusLabel);
     connect(&m_shortcut, &Platform::CGlobalShortcut::BindDone, this, &CShortcutDlg::OnBindDone);
     // Where the desktop binds keys only in its own settings, the dialog says so at once.
@@ -48,7 +52,7 @@ QString CShortcutDlg::StatusText() const
 void CShortcutDlg::SetStatus(const QString& text)
 {
     m_pStatusLabel->setText(text);
-    m_pStatusLabel->setVisible(!text.isEmpty());
+    adjustSize();
 }
 
 void CShortcutDlg::showEvent(QShowEvent* event)

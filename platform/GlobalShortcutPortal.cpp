@@ -62,9 +62,11 @@ CGlobalShortcutPortal::CGlobalShortcutPortal()
 {
     qDBusRegisterMetaType<SPortalShortcut>();
     qDBusRegisterMetaType<QList<SPortalShortcut>>();
-    QDBusConnection::sessionBus().connect(
-        kService, kObject, kInterface, QStringLiteral("Activated"), this,
-        SLOT(onActivated(QDBusObjectPath, QString, qulonglong, QVariantMap)));
+    // Taken whole: the desktop's own options may grow, and a slot with the signal's exact
+    // signature would miss the signal when they do.
+    QDBusConnection::sessionBus().connect(kService, kObject, kInterface,
+                                          QStringLiteral("Activated"), this,
+                                          SLOT(onActivated(QDBusMessage)));
 }
 
 CGlobalShortcutPortal::~CGlobalShortcutPortal()
@@ -189,8 +191,11 @@ void CGlobalShortcutPortal::onResponse(uint response, const QVariantMap& results
         m_eStep = EStep::Binding;
         SPortalShortcut shortcut;
         shortcut.id = QString::fromLatin1(kShortcutId);
-        shortcut.properties.insert(QStringLiteral("description"),
-                                   Res::MenuText(Res::ID_SOURCE_REGION).remove(u'&'));
+        // The desktop lists it as an action: "Select Region", no mnemonic, no dots.
+        QString description = Res::MenuText(Res::ID_SOURCE_REGION).remove(u'&');
+        while (description.endsWith(u'.'))
+            description.chop(1);
+        shortcut.properties.insert(QStringLiteral("description"), description);
         shortcut.properties.insert(QStringLiteral("preferred_trigger"),
                                    PortalTrigger(m_pendingKeys));
         const QString token = Token();
@@ -232,11 +237,13 @@ void CGlobalShortcutPortal::CloseSession(const QString& session)
         QDBusMessage::createMethodCall(kService, session, kSession, QStringLiteral("Close")));
 }
 
-void CGlobalShortcutPortal::onActivated(const QDBusObjectPath& session, const QString& id,
-                                        qulonglong, const QVariantMap&)
+void CGlobalShortcutPortal::onActivated(const QDBusMessage& message)
 {
-    if (m_strSession.isEmpty() || session.path() != m_strSession ||
-        id != QLatin1String(kShortcutId))
+    const QList<QVariant> arguments = message.arguments();
+    if (arguments.size() < 2 || m_strSession.isEmpty())
+        return;
+    const QString session = arguments[0].value<QDBusObjectPath>().path();
+    if (session != m_strSession || arguments[1].toString() != QLatin1String(kShortcutId))
         return;
     emit Activated();
 }

@@ -29,8 +29,8 @@ public:
 
 public slots:
     void onResponse(uint response, const QVariantMap& results, const QDBusMessage& message);
-    void onActivated(const QDBusObjectPath& session, const QString& id, qulonglong timestamp,
-                     const QVariantMap& options);
+    /// Activated(o session_handle, s shortcut_id, t timestamp, a{sv} options).
+    void onActivated(const QDBusMessage& message);
 
 private:
     enum class EStep

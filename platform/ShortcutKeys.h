@@ -22,7 +22,7 @@ struct SX11Key
 std::optional<SX11Key> X11KeyOf(const QKeySequence& keys);
 
 /// The first key of the sequence in the form of the XDG shortcuts specification that the
-/// GlobalShortcuts portal takes as a preferred trigger ("LOGO+SHIFT+t"); empty when it
+/// GlobalShortcuts portal takes as a preferred trigger ("SHIFT+LOGO+t"); empty when it
 /// has none.
 QString PortalTrigger(const QKeySequence& keys);
 
