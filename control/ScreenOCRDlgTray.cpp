@@ -6,6 +6,7 @@
 #include "platform/Autostart.h"
 #include "platform/Desktop.h"
 #include "platform/GlobalShortcut.h"
+#include "platform/ShortcutKeys.h"
 #include "res/Texts.h"
 #include "vob/Profile.h"
 
@@ -48,9 +49,10 @@ void CScreenOCRDlg::SetUpTrayAndShortcut()
         if (m_pProfile && !IsBusy())
             RunSource(Res::ID_SOURCE_REGION);
     });
+    // A value that is no key, or no key for a shortcut, reads as none.
     const QKeySequence stored = QKeySequence::fromString(
         m_pProfile->GetProfileString(kSettings, kShortcut), QKeySequence::PortableText);
-    if (!stored.isEmpty()) {
+    if (!stored.isEmpty() && Platform::IsGlobalShortcutKey(stored[0])) {
         connect(
             m_pShortcut.get(), &Platform::CGlobalShortcut::BindDone, this,
             [this, stored](Platform::CGlobalShortcut::EBind result) {
