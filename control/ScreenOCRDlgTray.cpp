@@ -136,6 +136,6 @@ void CScreenOCRDlg::OnKeyboardShortcut()
     CShortcutDlg dialog(*m_pShortcut, this);
     if (dialog.exec() != QDialog::Accepted)
         return;
-    CheckStored(m_pProfile->WriteProfileString(
-        kSettings, kShortcut, dialog.Keys().toString(QKeySequence::PortableText)));
+    CheckStored(m_pProfile->WriteProfileString(kSettings, kShortcut,
+                                               dialog.Keys().toString(QKeySequence::PortableText)));
 }

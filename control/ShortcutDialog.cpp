@@ -24,7 +24,8 @@ CShortcutDlg::CShortcutDlg(Platform::CGlobalShortcut& shortcut, QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     auto* prompt = new QLabel(Res::LoadString(Res::IDS_SHORTCUT_PROMPT), this);
     layout->addWidget(prompt);
-    m_pKeysLabel = new QLabel(Res::LoadString(Res::IDS_SHORTCUT_CURRENT).arg(KeysText(m_keys)), this);
+    m_pKeysLabel =
+        new QLabel(Res::LoadString(Res::IDS_SHORTCUT_CURRENT).arg(KeysText(m_keys)), this);
     m_pKeysLabel->setObjectName(QStringLiteral("keys"));
     layout->addWidget(m_pKeysLabel);
     m_pStatusLabel = new QLabel(this);

@@ -69,7 +69,8 @@ bool SetEnabled(bool enabled, QString* error)
         if (file.remove())
             return true;
         if (error)
-            *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+            *error =
+                QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
         return false;
     }
     if (!QDir().mkpath(QFileInfo(path).path())) {
@@ -80,7 +81,8 @@ bool SetEnabled(bool enabled, QString* error)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(EntryText()) < 0 || !file.commit()) {
         if (error)
-            *error = QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
+            *error =
+                QStringLiteral("%1: %2").arg(QDir::toNativeSeparators(path), file.errorString());
         return false;
     }
     return true;

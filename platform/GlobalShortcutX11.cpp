@@ -80,8 +80,8 @@ std::uint16_t NumLockMask(xcb_connection_t* connection)
     const xcb_keycode_t numLock = KeycodeOf(connection, kNumLockKeysym);
     if (numLock == 0)
         return kDefaultNumLockMask;
-    const Reply<xcb_get_modifier_mapping_reply_t> reply(xcb_get_modifier_mapping_reply(
-        connection, xcb_get_modifier_mapping(connection), nullptr));
+    const Reply<xcb_get_modifier_mapping_reply_t> reply(
+        xcb_get_modifier_mapping_reply(connection, xcb_get_modifier_mapping(connection), nullptr));
     if (!reply)
         return kDefaultNumLockMask;
     const xcb_keycode_t* codes = xcb_get_modifier_mapping_keycodes(reply.get());
@@ -142,9 +142,8 @@ public:
         bool taken = false;
         for (std::uint16_t lock : locks) {
             const std::uint16_t modifiers = key->modifiers | lock;
-            const xcb_void_cookie_t cookie =
-                xcb_grab_key_checked(connection, 1, root, modifiers, keycode,
-                                     XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
+            const xcb_void_cookie_t cookie = xcb_grab_key_checked(
+                connection, 1, root, modifiers, keycode, XCB_GRAB_MODE_ASYNC, XCB_GRAB_MODE_ASYNC);
             if (const Reply<xcb_generic_error_t> error(xcb_request_check(connection, cookie));
                 error) {
                 taken = true;
@@ -182,7 +181,8 @@ public:
             (press->state & kModifierMask & ~m_lockMask) != m_modifiers)
             return false;
         // After the filter: what the key starts may open windows and run event loops.
-        QMetaObject::invokeMethod(this, [this] { emit Activated(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { emit Activated(); }, Qt::QueuedConnection);
         return true;
     }
 

@@ -145,8 +145,8 @@ bool IsGlobalShortcutKey(QKeyCombination key)
         return false;
     if (key.keyboardModifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier))
         return true;
-    return IsFunctionKey(key.key()) || key.key() == Qt::Key_Print ||
-           key.key() == Qt::Key_Pause || key.key() == Qt::Key_ScrollLock;
+    return IsFunctionKey(key.key()) || key.key() == Qt::Key_Print || key.key() == Qt::Key_Pause ||
+           key.key() == Qt::Key_ScrollLock;
 }
 
 } // namespace Platform

@@ -33,9 +33,8 @@ void TestShortcutDialog::keysPressedAreBoundOrSaid_data()
     QTest::newRow("Super and Shift")
         << int(Qt::Key_T) << int(Qt::MetaModifier | Qt::ShiftModifier) << EBind::Bound << true
         << true << QStringLiteral("Meta+Shift+T") << QString();
-    QTest::newRow("a function key alone")
-        << int(Qt::Key_F9) << 0 << EBind::Bound << true << true << QStringLiteral("F9")
-        << QString();
+    QTest::newRow("a function key alone") << int(Qt::Key_F9) << 0 << EBind::Bound << true << true
+                                          << QStringLiteral("F9") << QString();
     QTest::newRow("held by another program")
         << int(Qt::Key_J) << ctrlAlt << EBind::Taken << true << false << QStringLiteral("Ctrl+X")
         << QStringLiteral("Ctrl+Alt+J is held by another program");

@@ -86,8 +86,8 @@ void TestTrayAndShortcut::storedShortcutIsBoundAtStart_data()
         << QStringLiteral("Meta+Shift+T");
     QTest::newRow("not a key") << QByteArray("[Settings]\nShowWelcome=0\nShortcut=Ctrl+Bogus\n")
                                << QString();
-    QTest::newRow("a letter alone") << QByteArray("[Settings]\nShowWelcome=0\nShortcut=T\n")
-                                    << QString();
+    QTest::newRow("a letter alone")
+        << QByteArray("[Settings]\nShowWelcome=0\nShortcut=T\n") << QString();
 }
 
 void TestTrayAndShortcut::storedShortcutIsBoundAtStart()
@@ -152,8 +152,8 @@ void TestTrayAndShortcut::theShortcutEntryStoresWhatWasBound_data()
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("stored");
     QTest::newRow("bound") << EBind::Bound << int(Qt::Key_M) << QStringLiteral("Ctrl+Alt+M");
-    QTest::newRow("held elsewhere") << EBind::Taken << int(Qt::Key_M)
-                                    << QStringLiteral("Ctrl+Alt+K");
+    QTest::newRow("held elsewhere")
+        << EBind::Taken << int(Qt::Key_M) << QStringLiteral("Ctrl+Alt+K");
     QTest::newRow("removed") << EBind::Bound << int(Qt::Key_Backspace) << QString();
 }
 
@@ -168,9 +168,8 @@ void TestTrayAndShortcut::theShortcutEntryStoresWhatWasBound()
     Test::CModalAnswer answerDialog([&](QWidget& window) {
         auto* dialog = qobject_cast<CShortcutDlg*>(&window);
         QVERIFY(dialog);
-        const Qt::KeyboardModifiers modifiers = key == Qt::Key_Backspace
-                                                    ? Qt::NoModifier
-                                                    : Qt::ControlModifier | Qt::AltModifier;
+        const Qt::KeyboardModifiers modifiers =
+            key == Qt::Key_Backspace ? Qt::NoModifier : Qt::ControlModifier | Qt::AltModifier;
         QTest::keyClick(dialog, Qt::Key(key), modifiers);
         // A key not given leaves the dialog open, saying why; Esc ends it then.
         if (dialog->isVisible())

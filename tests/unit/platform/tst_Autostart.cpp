@@ -59,7 +59,8 @@ void TestAutostart::entryIsWrittenAndRemoved()
 
 void TestAutostart::entryIsValidForTheDesktop()
 {
-    const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+    const QString validator =
+        QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
     if (validator.isEmpty())
         QSKIP("desktop-file-validate is not installed (desktop-file-utils)");
     QVERIFY(Platform::Autostart::SetEnabled(true));

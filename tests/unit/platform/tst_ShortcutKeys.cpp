@@ -14,11 +14,11 @@ private slots:
 
 void TestShortcutKeys::keysInBothForms_data()
 {
-    QTest::addColumn<QString>("keys");     // Qt's portable text, as the settings keep it
-    QTest::addColumn<bool>("x11");         // has an X11 form
-    QTest::addColumn<uint>("keysym");      // X11: the key's symbol
-    QTest::addColumn<uint>("modifiers");   // X11: Shift 1, Control 4, Mod1 8, Mod4 64
-    QTest::addColumn<QString>("trigger");  // the portal's preferred trigger; empty: none
+    QTest::addColumn<QString>("keys");    // Qt's portable text, as the settings keep it
+    QTest::addColumn<bool>("x11");        // has an X11 form
+    QTest::addColumn<uint>("keysym");     // X11: the key's symbol
+    QTest::addColumn<uint>("modifiers");  // X11: Shift 1, Control 4, Mod1 8, Mod4 64
+    QTest::addColumn<QString>("trigger"); // the portal's preferred trigger; empty: none
     QTest::newRow("Super+Shift+T: the small letter")
         << QStringLiteral("Meta+Shift+T") << true << 0x74u << 0x41u
         << QStringLiteral("SHIFT+LOGO+t");
@@ -31,8 +31,7 @@ void TestShortcutKeys::keysInBothForms_data()
     QTest::newRow("Print") << QStringLiteral("Print") << true << 0xff61u << 0u
                            << QStringLiteral("Print");
     QTest::newRow("Page Down is Next to X11")
-        << QStringLiteral("Ctrl+PgDown") << true << 0xff56u << 0x04u
-        << QStringLiteral("CTRL+Next");
+        << QStringLiteral("Ctrl+PgDown") << true << 0xff56u << 0x04u << QStringLiteral("CTRL+Next");
     QTest::newRow("Ä: the Latin-1 small letter")
         << QStringLiteral("Ctrl+\u00c4") << true << 0xe4u << 0x04u << QString();
     QTest::newRow("empty") << QString() << false << 0u << 0u << QString();
