@@ -109,6 +109,11 @@ void CScreenOCRDlg::HideToTray()
 
 void CScreenOCRDlg::ShowFromTray()
 {
+    // Asked for while a scan started from the tray runs: the dialog comes with its end.
+    if (m_bScanRunning || m_bRecognizing) {
+        m_bInTray = false;
+        return;
+    }
     if (m_bInTray) {
         m_bInTray = false;
         show();
