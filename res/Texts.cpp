@@ -139,7 +139,7 @@ constexpr std::array kStrings{
     Entry{IDS_KEEP_IN_TRAY, QT_TRANSLATE_NOOP("StringTable", "Keep in &Tray")},
     Entry{IDS_START_AT_LOGIN, QT_TRANSLATE_NOOP("StringTable", "Start at Lo&gin")},
     Entry{IDS_KEYBOARD_SHORTCUT, QT_TRANSLATE_NOOP("StringTable", "&Keyboard Shortcut...")},
-    Entry{IDS_SHOW_QUILLION, QT_TRANSLATE_NOOP("StringTable", "Show &Quillion")},
+    Entry{IDS_SHOW_QUILLION, QT_TRANSLATE_NOOP("StringTable", "Sho&w Quillion")},
     Entry{IDS_QUIT, QT_TRANSLATE_NOOP("StringTable", "&Quit")},
     Entry{IDS_NO_TRAY,
           QT_TRANSLATE_NOOP("StringTable",

@@ -254,12 +254,12 @@ sudo apt install tesseract-ocr-fra</translation>
         <translation>Tasten&amp;kürzel...</translation>
     </message>
     <message>
-        <source>Show &amp;Quillion</source>
+        <source>Sho&amp;w Quillion</source>
         <translation>&amp;Quillion anzeigen</translation>
     </message>
     <message>
         <source>&amp;Quit</source>
-        <translation>&amp;Beenden</translation>
+        <translation>Beende&amp;n</translation>
     </message>
     <message>
         <source>This desktop has no tray to keep Quillion in (GNOME needs the AppIndicator extension for one), so Quillion keeps its window.</source>
