@@ -98,7 +98,7 @@ win=$(wait_window Quillion 10) || fail "Show Quillion: no dialog"
 pass "Show Quillion in the tray's menu shows the dialog"
 tray click "$item" "Quit" || fail "Quit cannot be chosen"
 wait_exit "$QPID" 10 || fail "Quit: Quillion still runs"
-[ "$EXIT_CODE" = 0 ] || fail "Quit: exit status $EXIT_CODE"
+[ "$EXIT_CODE" = 0 ] || fail "Quit: exit status $EXIT_CODE: $(tail -n 40 quillion.out)"
 
 # Keep in Tray on: Esc hides the dialog, the process stays, Quit ends it with status 0.
 write_config "[Settings]" "ShowDialog=0" "ShowWelcome=0" "KeepInTray=1" "[WindowPos]" "X=40" "Y=40"
@@ -117,7 +117,7 @@ kill -0 "$QPID" 2>/dev/null || fail "Keep in Tray: Esc ended Quillion"
 pass "with Keep in Tray, Esc hides the dialog and Quillion stays"
 tray click "$item" "Quit" || fail "Quit cannot be chosen"
 wait_exit "$QPID" 10 || fail "Quit: Quillion still runs"
-[ "$EXIT_CODE" = 0 ] || fail "Quit: exit status $EXIT_CODE"
+[ "$EXIT_CODE" = 0 ] || fail "Quit: exit status $EXIT_CODE: $(tail -n 40 quillion.out)"
 pass "the tray's Quit ends Quillion with status 0"
 
 # No tray: the window stays, a hint says why, and Esc ends the program as ever.
