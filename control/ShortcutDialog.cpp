@@ -62,13 +62,14 @@ void CShortcutDlg::showEvent(QShowEvent* event)
     // A key another program has grabbed would go to that program, never to the dialog,
     // which could not say that it is taken; the keyboard is the dialog's while it is open.
     // X11 grants the grab only to a window on the screen: once it is active, it is.
-    if (isActiveWindow())
+    if (isActiveWindow() && m_shortcut.NeedsKeyboardGrab())
         grabKeyboard();
 }
 
 void CShortcutDlg::hideEvent(QHideEvent* event)
 {
-    releaseKeyboard();
+    if (m_shortcut.NeedsKeyboardGrab())
+        releaseKeyboard();
     QDialog::hideEvent(event);
 }
 
@@ -79,7 +80,7 @@ bool CShortcutDlg::event(QEvent* event)
         keyPressEvent(static_cast<QKeyEvent*>(event));
         return true;
     }
-    if (event->type() == QEvent::WindowActivate)
+    if (event->type() == QEvent::WindowActivate && m_shortcut.NeedsKeyboardGrab())
         grabKeyboard();
     return QDialog::event(event);
 }

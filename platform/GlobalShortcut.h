@@ -28,6 +28,9 @@ public:
     virtual void Bind(const QKeySequence& keys) = 0;
     /// Whether this desktop lets a program bind a key at all.
     virtual bool Offered() const = 0;
+    /// Whether a window that asks for a key must hold the keyboard: where other programs
+    /// grab keys, a key one of them holds would never reach that window.
+    virtual bool NeedsKeyboardGrab() const { return false; }
     /// The keys bound now.
     const QKeySequence& Keys() const { return m_keys; }
 

@@ -109,6 +109,7 @@ public:
     }
 
     bool Offered() const override { return Connection() != nullptr; }
+    bool NeedsKeyboardGrab() const override { return true; }
 
     void Bind(const QKeySequence& keys) override
     {
