@@ -36,9 +36,10 @@ SCommandLine ParseCommandLine(const QStringList& arguments)
     for (const SSourceOption& option : kSources)
         parser.addOption(QCommandLineOption(QString::fromLatin1(option.name)));
     const QCommandLineOption print(QStringLiteral("print"));
+    const QCommandLineOption tray(QStringLiteral("tray"));
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
-    parser.addOptions({print, help, version});
+    parser.addOptions({print, tray, help, version});
 
     SCommandLine result;
     const auto fail = [&](const QString& error) {
@@ -78,6 +79,7 @@ SCommandLine ParseCommandLine(const QStringList& arguments)
         result.source = option.source;
     }
     result.print = parser.isSet(print);
+    result.tray = parser.isSet(tray);
     if (result.print && result.source == 0)
         return fail(Res::LoadString(Res::IDS_CMD_PRINT_NEEDS_SOURCE));
     return result;
@@ -95,6 +97,7 @@ QString CommandLineHelp(const QString& programName)
         lines.append({QStringLiteral("--") + QString::fromLatin1(option.name),
                       Res::LoadString(option.help)});
     lines.append({QStringLiteral("--print"), Res::LoadString(Res::IDS_CMD_PRINT)});
+    lines.append({QStringLiteral("--tray"), Res::LoadString(Res::IDS_CMD_TRAY)});
     lines.append({QStringLiteral("-h, --help"), Res::LoadString(Res::IDS_CMD_HELP)});
     lines.append({QStringLiteral("-v, --version"), Res::LoadString(Res::IDS_CMD_VERSION)});
 

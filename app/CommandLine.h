@@ -18,6 +18,8 @@ struct SCommandLine
     int source = 0;
     /// Write the scan's text to standard output and wait for the scan's end.
     bool print = false;
+    /// Start with the dialog hidden in the tray.
+    bool tray = false;
     QString error;
 };
 

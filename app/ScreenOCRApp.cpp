@@ -221,6 +221,8 @@ bool CScreenOCRApp::InitInstance()
     connect(&m_dlg, &CScreenOCRDlg::ScanFinished, this, &CScreenOCRApp::OnScanFinished);
     connect(&m_dlg, &CScreenOCRDlg::ReadingLanguagesChosen, this,
             &CScreenOCRApp::OnLanguagesChosen);
+    connect(&m_dlg, &CScreenOCRDlg::QuitRequested, this, &CScreenOCRApp::OnStopRequested);
+    m_dlg.SetStartInTray(m_command.tray);
     m_dlg.SetReadingLanguages(m_installedLanguages, languages.inUse, m_strLanguageFolder);
     // A word broken at a line end is joined again where the reading language knows it.
     m_dlg.SetWordCheck(
@@ -258,6 +260,9 @@ std::optional<int> CScreenOCRApp::HandOver(Vob::CSingleInstance& guard)
     // A plain start ends silently whatever happens, as it always did; a command says why
     // it could not be done.
     const bool plain = m_command.source == 0;
+    // A start into the tray (at login) leaves a running Quillion where it is.
+    if (plain && m_command.tray)
+        return int(EXIT_DELIVERED);
     const auto failed = [&](int textId) {
         if (plain)
             return 0;

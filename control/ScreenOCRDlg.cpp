@@ -4,9 +4,11 @@
 #include "capture/CaptureEvents.h"
 #include "control/BalloonTip.h"
 #include "control/MenuButton.h"
+#include "control/TrayIcon.h"
 #include "control/WorkArea.h"
 #include "engine/OcrEngine.h"
 #include "platform/Desktop.h"
+#include "platform/GlobalShortcut.h"
 #include "recognition/Reading.h"
 #include "res/Texts.h"
 #include "vob/DialogUnits.h"
@@ -44,7 +46,8 @@ bool CScreenOCRDlg::Create(Vob::CProfile& profile, Ocr::IEngine& engine)
     m_pEngine = &engine;
     if (!OnInitDialog())
         return false;
-    show();
+    if (!m_bInTray)
+        show();
     return true;
 }
 
@@ -84,6 +87,7 @@ bool CScreenOCRDlg::OnInitDialog()
     showDialog->setData(IDM_SHOW_DIALOG);
     showDialog->setCheckable(true);
     showDialog->setChecked(m_bShowDialog);
+    AddTrayEntries();
     m_menuLanguage.setTitle(Res::LoadString(Res::IDS_READING_LANGUAGE));
     m_menuSystem.addMenu(&m_menuLanguage);
     BuildLanguageMenu();
@@ -136,7 +140,9 @@ bool CScreenOCRDlg::OnInitDialog()
     m_wndToolTip->SetMaxTipWidth(m_rcWorkArea.width() / 4);
     // Any key or mouse input in any of the program's windows hides a shown hint.
     qApp->installEventFilter(this);
-    if (m_bShowWelcome || !m_strStartHint.isEmpty())
+    SetUpTrayAndShortcut();
+    // Started into the tray, as at login: no welcome there.
+    if ((m_bShowWelcome && !m_bInTray) || !m_strStartHint.isEmpty())
         SetTimer(TIMER_WELCOME_HINT, 100);
     return true;
 }
@@ -144,6 +150,7 @@ bool CScreenOCRDlg::OnInitDialog()
 void CScreenOCRDlg::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
+    m_bWasShown = true;
     if (m_bRefitAfterShow) {
         m_bRefitAfterShow = false;
         QTimer::singleShot(250, this, [this] { FitWindowIntoWorkArea(*this); });
@@ -155,6 +162,8 @@ void CScreenOCRDlg::DestroyWindow()
     if (!m_pProfile)
         return;
     OnDestroy();
+    m_pTray.reset();
+    m_pShortcut.reset();
     hide();
     destroy();
     m_pProfile = nullptr;
@@ -162,6 +171,9 @@ void CScreenOCRDlg::DestroyWindow()
 
 void CScreenOCRDlg::OnDestroy()
 {
+    // A dialog that never left the tray has no place of its own to keep.
+    if (!m_bWasShown)
+        return;
     const QPoint position = pos();
     m_pProfile->WriteProfileInt(kWindowPos, QStringLiteral("X"), position.x());
     m_pProfile->WriteProfileInt(kWindowPos, QStringLiteral("Y"), position.y());
@@ -181,6 +193,10 @@ void CScreenOCRDlg::reject()
 {
     if (m_bRecognizing) {
         CancelRecognition();
+        return;
+    }
+    if (KeepsInTray()) {
+        HideToTray();
         return;
     }
     QDialog::reject();
@@ -242,6 +258,10 @@ void CScreenOCRDlg::BringToFront(const QByteArray& activationToken)
         }
         return;
     }
+    if (m_bInTray && !m_bScanRunning && !m_bRecognizing) {
+        ShowFromTray();
+        return;
+    }
     if (isHidden())
         return; // a selection or a recognition run is under way; it shows the dialog again
     Platform::Desktop().BringToFront(*this, activationToken);
@@ -283,6 +303,9 @@ void CScreenOCRDlg::OnTimer(int nIDEvent)
 
 void CScreenOCRDlg::ShowAndFocus()
 {
+    // A scan started from the tray leaves the dialog there.
+    if (m_bInTray)
+        return;
     show();
     raise();
     activateWindow();
@@ -290,6 +313,10 @@ void CScreenOCRDlg::ShowAndFocus()
 
 void CScreenOCRDlg::ShowHint(const QString& text)
 {
+    if (m_bInTray && m_pTray) {
+        m_pTray->ShowMessage(text);
+        return;
+    }
     if (m_wndToolTip && m_btnSource) {
         m_wndToolTip->SetText(text);
         const QRect button(m_btnSource->mapToGlobal(QPoint(0, 0)), m_btnSource->size());
@@ -358,6 +385,15 @@ void CScreenOCRDlg::OnSysCommand(int nID)
         break;
     case IDM_LINE_BREAKS_SINGLE:
         SetLineBreaks(ELineBreaks::Single);
+        break;
+    case IDM_KEEP_IN_TRAY:
+        OnKeepInTray();
+        break;
+    case IDM_START_AT_LOGIN:
+        OnStartAtLogin();
+        break;
+    case IDM_KEYBOARD_SHORTCUT:
+        OnKeyboardShortcut();
         break;
     default:
         break;

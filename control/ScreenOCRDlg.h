@@ -17,11 +17,13 @@
 
 class CBalloonTip;
 class CMenuButton;
+class CTrayIcon;
 class QAction;
 
 namespace Platform {
 struct SGrabError;
-}
+class CGlobalShortcut;
+} // namespace Platform
 namespace Ocr {
 class IEngine;
 }
@@ -52,6 +54,9 @@ public:
         IDM_LINE_BREAKS_KEEP = 80,
         IDM_LINE_BREAKS_PARAGRAPHS = 96,
         IDM_LINE_BREAKS_SINGLE = 112,
+        IDM_KEEP_IN_TRAY = 256,
+        IDM_START_AT_LOGIN = 272,
+        IDM_KEYBOARD_SHORTCUT = 288,
     };
 
     CScreenOCRDlg();
@@ -83,6 +88,19 @@ public:
     void SetWordCheck(WordCheck check) { m_wordCheck = std::move(check); }
     /// Shows the text at start in place of the welcome hint.
     void SetStartHint(const QString& text);
+    /// Before Create: the dialog starts hidden in the tray (where there is one) and goes
+    /// back there on Esc for this run, as with Keep in Tray.
+    void SetStartInTray(bool inTray) { m_bStartInTray = inTray; }
+    /// Whether the dialog is hidden in the tray (and comes back only when asked).
+    bool IsInTray() const { return m_bInTray; }
+    /// Takes the dialog out of the tray and to the front.
+    void ShowFromTray();
+    /// The tray icon while the dialog keeps one; null otherwise.
+    CTrayIcon* TrayIcon() const { return m_pTray.get(); }
+    /// The key for Select Region (Keyboard Shortcut...); set before Create to replace the
+    /// desktop's own (the tests' fake).
+    void SetGlobalShortcut(std::unique_ptr<Platform::CGlobalShortcut> shortcut);
+    Platform::CGlobalShortcut* GlobalShortcut() const { return m_pShortcut.get(); }
 
     /// Brings the dialog (or its open modal window) to the front, restored if minimised.
     void BringToFront(const QByteArray& activationToken = {});
@@ -125,6 +143,8 @@ signals:
     /// The picture cut from the screen for a selected region (or the foreground window),
     /// just before it is read.
     void RegionCut(const QImage& picture);
+    /// Quit was chosen in the tray's menu: the program is to end as on a stop signal.
+    void QuitRequested();
 
 protected:
     bool event(QEvent* event) override;
@@ -160,6 +180,18 @@ private:
     void SetLineBreaks(ELineBreaks mode);
     /// Says once per session that a setting could not be stored, naming the file.
     void CheckStored(bool stored);
+    // The tray, the start at login and the keyboard shortcut (ScreenOCRDlgTray.cpp)
+    void AddTrayEntries();
+    /// Reads the tray and shortcut settings and sets both up, at start.
+    void SetUpTrayAndShortcut();
+    /// Creates or removes the tray icon as the settings want it; the hint when there is
+    /// no tray.
+    void UpdateTray();
+    bool KeepsInTray() const;
+    void HideToTray();
+    void OnKeepInTray();
+    void OnStartAtLogin();
+    void OnKeyboardShortcut();
 
     Vob::CProfile* m_pProfile = nullptr;
     Ocr::IEngine* m_pEngine = nullptr;
@@ -191,4 +223,11 @@ private:
     QRect m_rcSpeculation;                    // the region it reads
     QString m_strDelivered;                   // what the last recognition run put on the clipboard
     std::array<QBasicTimer, 5> m_timers;
+    std::unique_ptr<Platform::CGlobalShortcut> m_pShortcut;
+    std::unique_ptr<CTrayIcon> m_pTray;
+    bool m_bKeepInTray = false;
+    bool m_bStartInTray = false;
+    bool m_bInTray = false;
+    bool m_bToldNoTray = false;
+    bool m_bWasShown = false;
 };

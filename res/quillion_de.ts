@@ -241,6 +241,81 @@ sudo apt install tesseract-ocr-fra</translation>
 %1
 %2</translation>
     </message>
+    <message>
+        <source>Keep in &amp;Tray</source>
+        <translation>Im &amp;Infobereich halten</translation>
+    </message>
+    <message>
+        <source>Start at Lo&amp;gin</source>
+        <translation>Beim Anmelden &amp;starten</translation>
+    </message>
+    <message>
+        <source>&amp;Keyboard Shortcut...</source>
+        <translation>Tasten&amp;kürzel...</translation>
+    </message>
+    <message>
+        <source>Sho&amp;w Quillion</source>
+        <translation>&amp;Quillion anzeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>Beende&amp;n</translation>
+    </message>
+    <message>
+        <source>This desktop has no tray to keep Quillion in (GNOME needs the AppIndicator extension for one), so Quillion keeps its window.</source>
+        <translation>Dieser Desktop hat keinen Infobereich für Quillion (GNOME braucht dafür die Erweiterung AppIndicator), daher behält Quillion sein Fenster.</translation>
+    </message>
+    <message>
+        <source>The start at login could not be changed:
+%1</source>
+        <translation>Der Start beim Anmelden konnte nicht geändert werden:
+%1</translation>
+    </message>
+    <message>
+        <source>Keyboard Shortcut</source>
+        <translation>Tastenkürzel</translation>
+    </message>
+    <message>
+        <source>Press the keys that start Select Region from anywhere.
+Esc cancels, Backspace removes the shortcut.</source>
+        <translation>Drücken Sie die Tasten, die überall „Bereich auswählen“ starten.
+Esc bricht ab, die Rücktaste entfernt das Tastenkürzel.</translation>
+    </message>
+    <message>
+        <source>Shortcut now: %1</source>
+        <translation>Tastenkürzel jetzt: %1</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keines</translation>
+    </message>
+    <message>
+        <source>Setting %1 up...</source>
+        <translation>%1 wird eingerichtet...</translation>
+    </message>
+    <message>
+        <source>%1 is held by another program. Please press other keys.</source>
+        <translation>%1 ist von einem anderen Programm belegt. Bitte drücken Sie andere Tasten.</translation>
+    </message>
+    <message>
+        <source>This desktop binds shortcuts in its own settings. Give a key there to the command
+quillion --region</source>
+        <translation>Dieser Desktop vergibt Tastenkürzel in seinen eigenen Einstellungen. Geben Sie dort dem Befehl
+quillion --region
+eine Taste.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be a shortcut: please add Ctrl, Alt or Super.</source>
+        <translation>%1 kann kein Tastenkürzel sein: Bitte nehmen Sie Strg, Alt oder Super dazu.</translation>
+    </message>
+    <message>
+        <source>The keyboard shortcut %1 is held by another program now; Quillion cannot take it.</source>
+        <translation>Das Tastenkürzel %1 ist jetzt von einem anderen Programm belegt; Quillion kann es nicht nutzen.</translation>
+    </message>
+    <message>
+        <source>Start with the dialog hidden in the tray.</source>
+        <translation>Mit dem Dialog im Infobereich verborgen starten.</translation>
+    </message>
 </context>
 <context>
     <name>Dialog</name>

@@ -65,10 +65,12 @@ close_overlay() {
   wait_for dialog_only 10
 }
 
-printf '[Settings]\nShowDialog=0\nShowWelcome=0\n[WindowPos]\nX=40\nY=40\n' >"$XDG_CONFIG_HOME/Brantwick/Quillion.conf"
+# The key Quillion binds itself (Keyboard Shortcut...), for the third series.
+printf '[Settings]\nShowDialog=0\nShowWelcome=0\nShortcut=Ctrl+Alt+K\n[WindowPos]\nX=40\nY=40\n' >"$XDG_CONFIG_HOME/Brantwick/Quillion.conf"
 : >"$TEST_WORK/warm.ms"
 : >"$TEST_WORK/cold.ms"
 : >"$TEST_WORK/handed.ms"
+: >"$TEST_WORK/key.ms"
 # Round 0 is not counted: it fills the caches (fonts, the language model) once.
 for run in $(seq 0 "$RUNS"); do
   wait_for nothing_shown 10 || fail "round $run: a window of Quillion is still there"
@@ -93,6 +95,15 @@ for run in $(seq 0 "$RUNS"); do
   rc=$?
   [ $rc -eq 0 ] || fail "round $run: the second quillion --region ended with $rc: $(cat "$TEST_WORK/client.out")"
   close_overlay || fail "round $run: the dialog did not come back after the second Esc"
+  sleep 0.5
+
+  # The key itself, grabbed by the running Quillion: no process of Quillion's starts.
+  stamp
+  START=$NOW
+  xdotool key ctrl+alt+k
+  wait_overlay || fail "round $run: the key opened no overlay"
+  key=$ELAPSED
+  close_overlay || fail "round $run: the dialog did not come back after the key's Esc"
 
   kill "$qpid"
   wait "$qpid" 2>/dev/null
@@ -101,6 +112,7 @@ for run in $(seq 0 "$RUNS"); do
     echo "$warm" >>"$TEST_WORK/warm.ms"
     echo "$cold" >>"$TEST_WORK/cold.ms"
     echo "$handed" >>"$TEST_WORK/handed.ms"
+    echo "$key" >>"$TEST_WORK/key.ms"
   fi
 done
 
@@ -114,5 +126,8 @@ echo "runs: $RUNS, screen ${aw}x${ah}, start of quillion --region -> overlay sho
 report "warm (Quillion running)" warm
 report "cold (no Quillion running)" cold
 report "warm: second process ended" handed
+report "key bound by Quillion" key
 awk -v w="$(median <"$TEST_WORK/warm.ms")" -v c="$(median <"$TEST_WORK/cold.ms")" \
   'BEGIN {printf "ratio warm / cold: %.2f\n", w / c}'
+awk -v k="$(median <"$TEST_WORK/key.ms")" -v w="$(median <"$TEST_WORK/warm.ms")" \
+  'BEGIN {printf "ratio key / warm: %.2f\n", k / w}'

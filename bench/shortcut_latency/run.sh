@@ -8,7 +8,9 @@
 # the 500 ms the region source waits for the dialog to leave the screen, the screen
 # snapshot, and the window manager mapping the overlay; it ends when the overlay is a
 # viewable window over the whole work area (drawn or not), seen by polling about every
-# 13 ms (so up to one poll late). A first, unmeasured round fills the caches.
+# 13 ms (so up to one poll late). A first, unmeasured round fills the caches. A third
+# series in each round times the key that the running Quillion has grabbed itself
+# (Shortcut=Ctrl+Alt+K, pressed with xdotool), where no process of Quillion's starts.
 # Usage: bench/shortcut_latency/run.sh <path to the quillion binary> [runs]
 set -u
 here=$(cd "$(dirname "$0")" && pwd)

@@ -59,10 +59,14 @@ public:
     CDialogFixture(const CDialogFixture&) = delete;
     CDialogFixture& operator=(const CDialogFixture&) = delete;
 
-    /// Creates the dialog on the settings and the fake engine, or on the engine given.
-    CScreenOCRDlg& Create(Ocr::IEngine* engine = nullptr)
+    /// Creates the dialog on the settings and the fake engine, or on the engine given;
+    /// prepare runs on the dialog before its Create.
+    CScreenOCRDlg& Create(Ocr::IEngine* engine = nullptr,
+                          const std::function<void(CScreenOCRDlg&)>& prepare = {})
     {
         m_pDialog = std::make_unique<CScreenOCRDlg>();
+        if (prepare)
+            prepare(*m_pDialog);
         m_pDialog->Create(*m_pProfile, engine ? *engine : m_engine);
         return *m_pDialog;
     }

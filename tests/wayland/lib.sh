@@ -100,11 +100,13 @@ output_rect() {
 }
 
 # pointer_drag x1 y1 x2 y2 [steps]: presses the left button at x1,y1, moves to x2,y2 and
-# releases, in layout coordinates. pointer_click x y and pointer_move x y likewise.
+# releases, in layout coordinates. pointer_click x y, pointer_right_click x y and
+# pointer_move x y likewise.
 pointer_drag() {
   python3 "$QUILLION_SOURCE_DIR/tests/wayland/virtual_pointer.py" drag "$1" "$2" "$3" "$4" --steps "${5:-10}"
 }
 pointer_click() { python3 "$QUILLION_SOURCE_DIR/tests/wayland/virtual_pointer.py" click "$1" "$2"; }
+pointer_right_click() { python3 "$QUILLION_SOURCE_DIR/tests/wayland/virtual_pointer.py" rightclick "$1" "$2"; }
 pointer_move() { python3 "$QUILLION_SOURCE_DIR/tests/wayland/virtual_pointer.py" move "$1" "$2"; }
 
 # focus_pid <pid>: gives the keyboard focus to the process's window. A window on the other

@@ -10,6 +10,7 @@ the compositor's socket so the tests need no Wayland binding for Python.
 Usage (coordinates are in the compositor's layout, as swaymsg reports output rects):
   virtual_pointer.py drag X1 Y1 X2 Y2 [--steps N]
   virtual_pointer.py click X Y
+  virtual_pointer.py rightclick X Y
   virtual_pointer.py move X Y
 Exits 0 once the compositor has handled every request, 1 on any failure.
 """
@@ -22,6 +23,7 @@ import sys
 import time
 
 BTN_LEFT = 0x110
+BTN_RIGHT = 0x111
 PRESSED, RELEASED = 1, 0
 # Long enough for a client to handle one event before the next arrives; without pauses a
 # toolkit may merge the press into the first move or see the release before any move.
@@ -151,8 +153,8 @@ class VirtualPointer:
         self.conn.send(self.id, 1, struct.pack("<IIIII", self.now(), x, y, width, height))
         self.frame()
 
-    def button(self, state):
-        self.conn.send(self.id, 2, struct.pack("<III", self.now(), BTN_LEFT, state))
+    def button(self, state, button=BTN_LEFT):
+        self.conn.send(self.id, 2, struct.pack("<III", self.now(), button, state))
         self.frame()
 
     def destroy(self):
@@ -183,19 +185,20 @@ def main(argv):
     if not args:
         raise WaylandError(__doc__)
     command, numbers = args[0], [int(a) for a in args[1:]]
-    expected = {"drag": 4, "click": 2, "move": 2}
+    expected = {"drag": 4, "click": 2, "rightclick": 2, "move": 2}
     if command not in expected or len(numbers) != expected[command]:
         raise WaylandError(__doc__)
 
     pointer = VirtualPointer(Connection(), layout_extent())
     if command == "drag":
         drag(pointer, *numbers, steps)
-    elif command == "click":
+    elif command in ("click", "rightclick"):
+        button = BTN_RIGHT if command == "rightclick" else BTN_LEFT
         pointer.move(*numbers)
         time.sleep(SETTLE_PAUSE)
-        pointer.button(PRESSED)
+        pointer.button(PRESSED, button)
         time.sleep(STEP_PAUSE)
-        pointer.button(RELEASED)
+        pointer.button(RELEASED, button)
         time.sleep(SETTLE_PAUSE)
     else:
         pointer.move(*numbers)

@@ -107,3 +107,50 @@ wait_other_window() {
   done
   return 1
 }
+
+# Debian's Python, which has GObject's bindings (python3-gi) for the D-Bus helpers, even
+# where another python3 comes first on PATH.
+if [ -x /usr/bin/python3 ]; then PYTHON_GI=/usr/bin/python3; else PYTHON_GI=python3; fi
+
+# start_session_bus: a D-Bus session bus of this test's own, which starts no services by
+# itself (a call to a missing service fails rather than starting the machine's), in
+# DBUS_SESSION_BUS_ADDRESS; its PID in BUS_PID. stop_helpers ends it.
+HELPER_PIDS=()
+start_session_bus() {
+  cat >"$TEST_WORK/bus.conf" <<CONF
+<!DOCTYPE busconfig PUBLIC "-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN"
+ "http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd">
+<busconfig>
+  <type>session</type>
+  <listen>unix:dir=$TEST_WORK</listen>
+  <auth>EXTERNAL</auth>
+  <policy context="default">
+    <allow send_destination="*" eavesdrop="true"/>
+    <allow eavesdrop="true"/>
+    <allow own="*"/>
+  </policy>
+</busconfig>
+CONF
+  : >"$TEST_WORK/bus.address"
+  dbus-daemon --config-file="$TEST_WORK/bus.conf" --nofork --print-address=1 \
+    >"$TEST_WORK/bus.address" 2>"$TEST_WORK/bus.log" &
+  BUS_PID=$!
+  HELPER_PIDS+=("$BUS_PID")
+  local end=$((SECONDS + 10))
+  until [ -s "$TEST_WORK/bus.address" ]; do
+    [ $SECONDS -gt $end ] && fail "the session bus did not start: $(cat "$TEST_WORK/bus.log")"
+    sleep 0.05
+  done
+  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$TEST_WORK/bus.address")
+  export DBUS_SESSION_BUS_ADDRESS
+}
+
+# stop_helpers: ends what start_session_bus and the tests' helpers started (HELPER_PIDS),
+# the last first.
+stop_helpers() {
+  local i
+  for ((i = ${#HELPER_PIDS[@]} - 1; i >= 0; i--)); do
+    kill "${HELPER_PIDS[i]}" 2>/dev/null
+  done
+  return 0
+}

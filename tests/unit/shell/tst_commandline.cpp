@@ -19,12 +19,13 @@ void TestCommandLine::arguments_data()
     QTest::addColumn<int>("source");
     QTest::addColumn<bool>("print");
     QTest::addColumn<QString>("error"); // a part of the error text
+    QTest::addColumn<bool>("tray");
 
     using A = SCommandLine::Action;
     const auto row = [](const char* name, QStringList arguments, A action, int source = 0,
-                        bool print = false, const QString& error = QString()) {
+                        bool print = false, const QString& error = QString(), bool tray = false) {
         arguments.prepend(QStringLiteral("quillion"));
-        QTest::newRow(name) << arguments << int(action) << source << print << error;
+        QTest::newRow(name) << arguments << int(action) << source << print << error << tray;
     };
     const auto S = [](const char* text) { return QString::fromLatin1(text); };
 
@@ -48,6 +49,10 @@ void TestCommandLine::arguments_data()
     row("a value for a flag", {S("--region=5")}, A::Error, 0, false, S("region"));
     row("a stray word", {S("region")}, A::Error, 0, false, S("region"));
     row("a stray word after a flag", {S("--region"), S("now")}, A::Error, 0, false, S("now"));
+    row("into the tray", {S("--tray")}, A::Run, 0, false, QString(), true);
+    row("into the tray with a scan", {S("--tray"), S("--region")}, A::Run, Res::ID_SOURCE_REGION,
+        false, QString(), true);
+    row("a value for the tray", {S("--tray=yes")}, A::Error, 0, false, S("tray"));
 }
 
 void TestCommandLine::arguments()
@@ -57,6 +62,7 @@ void TestCommandLine::arguments()
     QFETCH(int, source);
     QFETCH(bool, print);
     QFETCH(QString, error);
+    QFETCH(bool, tray);
 
     const SCommandLine command = ParseCommandLine(arguments);
     QCOMPARE(int(command.action), action);
@@ -67,6 +73,7 @@ void TestCommandLine::arguments()
     QVERIFY(command.error.isEmpty());
     QCOMPARE(command.source, source);
     QCOMPARE(command.print, print);
+    QCOMPARE(command.tray, tray);
 }
 
 void TestCommandLine::helpNamesEveryOption()
@@ -74,7 +81,7 @@ void TestCommandLine::helpNamesEveryOption()
     const QString help = CommandLineHelp(QStringLiteral("/usr/bin/quillion"));
     QVERIFY(help.startsWith(QStringLiteral("Usage: quillion [options]")));
     for (const char* option :
-         {"--region", "--window", "--clipboard", "--print", "--help", "--version"})
+         {"--region", "--window", "--clipboard", "--print", "--tray", "--help", "--version"})
         QVERIFY2(help.contains(QString::fromLatin1(option)), option);
 }
 
