@@ -25,6 +25,8 @@ QImage CPage::Prepared(int* dpi)
 {
     std::lock_guard lock(m_mutex);
     if (m_prepared.isNull() && !m_source.isNull()) {
+        m_sourceSize = m_source.size();
+        m_dSourceRatio = SourceDpi(m_source) > 0 ? SourceDpi(m_source) / kScreenDpi : 1.0;
         m_prepared = CImagePreparation(m_options).Prepare(m_source, SourceDpi(m_source), &m_nDpi);
         // Panes on grounds of their own are told apart by their colours, which only the
         // source has: the ink map makes every ground white.
@@ -54,6 +56,18 @@ QList<int> CPage::PaneStarts(int width)
     for (const int x : m_paneStarts)
         starts.append(padding + int(std::lround(x * scale)));
     return starts;
+}
+
+double CPage::SourceRatio()
+{
+    std::lock_guard lock(m_mutex);
+    return m_dSourceRatio;
+}
+
+QSize CPage::SourceSize()
+{
+    std::lock_guard lock(m_mutex);
+    return m_sourceSize;
 }
 
 QImage CPage::PreparedPlain(int* dpi)

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QList>
 
+#include <algorithm>
 #include <mutex>
 #include <utility>
 
@@ -49,6 +50,13 @@ public:
     /// picture prepared from it, width pixels wide with the preparation's margin; empty for
     /// a page of one pane. Known once the page is prepared.
     QList<int> PaneStarts(int width);
+    /// The source's size, known once the page is prepared.
+    QSize SourceSize();
+    /// The source's device-pixel ratio (its resolution over 96 dpi), known once the page is
+    /// prepared.
+    double SourceRatio();
+    /// The margin every prepared picture has.
+    int Padding() const { return std::max(0, m_options.nPadding); }
 
 private:
     std::mutex m_mutex;
@@ -58,6 +66,8 @@ private:
     int m_nDpi = 0;
     QList<int> m_paneStarts;
     int m_nSourceWidth = 0;
+    QSize m_sourceSize;
+    double m_dSourceRatio = 1.0;
 };
 
 } // namespace Ocr

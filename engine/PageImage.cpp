@@ -1,8 +1,10 @@
 #include "engine/PageImage.h"
 
 #include "engine/Layout.h"
+#include "engine/LostWords.h"
 #include "engine/Pipeline.h"
 #include "engine/ReadingChoice.h"
+#include "engine/TableRows.h"
 
 #include <QRegularExpression>
 
@@ -92,7 +94,7 @@ HRESULT CPageImage::OCR(std::int32_t language, bool /*autoRotate*/, bool /*strai
     if (Failed(hr))
         return hr;
     TraceText(EStep::LookAgain, reading.strText);
-    if (hr = WeighAgainstPlain(*api, cancelled, &reading); Failed(hr))
+    if (hr = WeighAgainstPlain(*api, cancelled, !starts.isEmpty(), &reading); Failed(hr))
         return hr;
     TraceText(EStep::WeighPlain, reading.strText);
     m_strText = std::move(reading.strText);
@@ -111,13 +113,14 @@ HRESULT CPageImage::ReadPicture(CTesseractApi& api, const QImage& picture, int d
     const bool mayLookAgain =
         m_pPage->Options().bLookAgain && CPipeline::IsOn(EStep::LookAgain) &&
         qint64(picture.width()) * picture.height() <= CPage::kMaxLookAgainPixels;
-    HRESULT hr = api.Recognize(picture, dpi, &reading->strText, &reading->words, cancelled,
-                               ERead::Page, mayLookAgain ? &leftOut : nullptr);
+    HRESULT hr =
+        Read(api, picture, dpi, cancelled, ERead::Page, reading, mayLookAgain ? &leftOut : nullptr);
     if (Failed(hr))
         return hr;
     // A sure reading that left letters out is only read again as one block (see LookAgain).
     if (mayLookAgain && (WorthAnotherLook(*reading) || leftOut))
         hr = LookAgain(api, picture, dpi, cancelled, leftOut, part, reading);
+    reading->bLeftOut = leftOut;
     return hr;
 }
 
@@ -128,8 +131,8 @@ HRESULT CPageImage::LookAgain(CTesseractApi& api, const QImage& prepared, int dp
 {
     const auto tryReading = [&](const QImage& whole, int pictureDpi) {
         SReading other;
-        const HRESULT hr = api.Recognize(part ? part(whole) : whole, pictureDpi, &other.strText,
-                                         &other.words, cancelled);
+        const HRESULT hr =
+            Read(api, part ? part(whole) : whole, pictureDpi, cancelled, ERead::Page, &other);
         if (Succeeded(hr) && PreferOtherReading(*reading, other))
             *reading = std::move(other);
         return hr;
@@ -142,8 +145,7 @@ HRESULT CPageImage::LookAgain(CTesseractApi& api, const QImage& prepared, int dp
     {
         SReading other;
         bool otherLeftOut = true;
-        const HRESULT hr = api.Recognize(prepared, dpi, &other.strText, &other.words, cancelled,
-                                         ERead::Block, &otherLeftOut);
+        const HRESULT hr = Read(api, prepared, dpi, cancelled, ERead::Block, &other, &otherLeftOut);
         if (Failed(hr))
             return hr;
         if (reading->words.isEmpty()
@@ -181,15 +183,60 @@ HRESULT CPageImage::LookAgain(CTesseractApi& api, const QImage& prepared, int dp
     return S_OK;
 }
 
-HRESULT CPageImage::WeighAgainstPlain(CTesseractApi& api, const std::function<bool()>& cancelled,
-                                      SReading* reading) const
+HRESULT CPageImage::Read(CTesseractApi& api, const QImage& picture, int dpi,
+                         const std::function<bool()>& cancelled, ERead mode, SReading* reading,
+                         bool* leftOut) const
 {
-    if (!m_pPage->Options().bLookAgain || !CPipeline::IsOn(EStep::WeighPlain) ||
-        !DoubtfulReading(*reading))
+    const HRESULT hr = api.Recognize(picture, dpi, &reading->strText, &reading->words, cancelled,
+                                     mode, leftOut, &reading->lines);
+    const QSize source = m_pPage->SourceSize();
+    reading->nPadding = m_pPage->Padding();
+    reading->dScale =
+        source.width() > 0 ? double(picture.width() - 2 * reading->nPadding) / source.width() : 1.0;
+    return hr;
+}
+
+namespace {
+
+// A line this high on a 96 dpi screen holds large letters (a heading of 20 px and more).
+constexpr int kLargeLinePixels = 24;
+
+/// The reading's lines with their boxes on the source.
+QList<SReadLine> OnSource(const SReading& reading)
+{
+    const auto map = [&reading](const QRect& box) {
+        const double scale = reading.dScale > 0 ? reading.dScale : 1.0;
+        const int pad = reading.nPadding;
+        return QRect(QPoint(int((box.left() - pad) / scale), int((box.top() - pad) / scale)),
+                     QPoint(int((box.right() - pad) / scale), int((box.bottom() - pad) / scale)));
+    };
+    QList<SReadLine> lines = reading.lines;
+    for (SReadLine& line : lines) {
+        line.box = map(line.box);
+        for (SReadWord& word : line.words) {
+            word.box = map(word.box);
+            word.symbols.clear();
+        }
+    }
+    return lines;
+}
+
+} // namespace
+
+HRESULT CPageImage::WeighAgainstPlain(CTesseractApi& api, const std::function<bool()>& cancelled,
+                                      bool panes, SReading* reading) const
+{
+    const bool doubtful = DoubtfulReading(*reading);
+    const bool weigh = CPipeline::IsOn(EStep::WeighPlain) && doubtful;
+    const bool putBack = CPipeline::IsOn(EStep::LostWords) && !panes &&
+                         (doubtful || reading->bLeftOut) && !reading->lines.isEmpty();
+    if (!m_pPage->Options().bLookAgain || (!weigh && !putBack))
         return S_OK;
     const auto known = [&api](const QString& word) { return api.IsValidWord(word); };
-    double best = ReadingScore(*reading, known);
+    SReading plain;
     for (const double scale : {1.0, 2.0}) {
+        if (scale > 1.0 && !weigh)
+            break;
         int dpi = 0;
         const QImage picture = m_pPage->PreparedAsIs(scale, &dpi);
         if (picture.isNull())
@@ -200,16 +247,28 @@ HRESULT CPageImage::WeighAgainstPlain(CTesseractApi& api, const std::function<bo
         if (cancelled())
             return E_ABORT;
         SReading other;
-        const HRESULT hr = api.Recognize(picture, dpi, &other.strText, &other.words, cancelled,
-                                         scale > 1.0 ? ERead::PlainBlock : ERead::PlainPage);
+        const HRESULT hr = Read(api, picture, dpi, cancelled,
+                                scale > 1.0 ? ERead::PlainBlock : ERead::PlainPage, &other);
         if (Failed(hr))
             return hr;
-        const double score = ReadingScore(other, known);
         TraceText(EStep::WeighPlain, other.strText);
-        if (ClearlyBetterScore(best, score)) {
-            best = score;
-            *reading = std::move(other);
+        if (scale == 1.0 && putBack) {
+            // What the reading lost and Tesseract alone read surely goes back in.
+            QList<SReadLine> lines = OnSource(*reading);
+            const int large = int(kLargeLinePixels * std::max(1.0, m_pPage->SourceRatio()));
+            if (PutBackLostWords(lines, OnSource(other), large)) {
+                reading->strText = CTesseractApi::TidyText(TextOfLines(lines));
+                reading->words = CTesseractApi::WordsOfLines(reading->strText, lines);
+                reading->lines = lines;
+                reading->dScale = 1.0;
+                reading->nPadding = 0;
+                TraceLines(EStep::LostWords, lines);
+            }
         }
+        if (!weigh)
+            break;
+        if (ClearlyBetterScore(ReadingScore(*reading, known), ReadingScore(other, known)))
+            *reading = std::move(other);
     }
     return S_OK;
 }

@@ -39,8 +39,15 @@ private:
 
     /// Weighs a reading the engine is unsure of against what Tesseract makes of the picture
     /// as it stands: as a page, and magnified twice as one block; the best of them is kept.
+    /// Where it may pay (the reading doubtful or letters left out), puts back the words the
+    /// reading lost that Tesseract's reading of the picture as it stands has (not for a page
+    /// read in panes).
     HRESULT WeighAgainstPlain(CTesseractApi& api, const std::function<bool()>& cancelled,
-                              SReading* reading) const;
+                              bool panes, SReading* reading) const;
+    /// Reads a picture prepared from the page, with its lines and how they map to the source.
+    HRESULT Read(CTesseractApi& api, const QImage& picture, int dpi,
+                 const std::function<bool()>& cancelled, ERead mode, SReading* reading,
+                 bool* leftOut = nullptr) const;
 
     std::shared_ptr<CLanguageModels> m_pModels;
     std::shared_ptr<CPage> m_pPage;

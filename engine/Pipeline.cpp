@@ -8,10 +8,10 @@ std::atomic<IPipelineTrace*> CPipeline::s_trace{nullptr};
 const std::array<QStringView, kSteps>& StepNames()
 {
     static const std::array<QStringView, kSteps> names = {
-        u"local-ground", u"frames",     u"invert-dark", u"letter-height",
-        u"panes",        u"bands",      u"tall-lines",  u"underscores",
-        u"units",        u"specks",     u"umlaut-dots", u"bullets",
-        u"tables",       u"look-again", u"weigh-plain", u"token-repair",
+        u"local-ground", u"frames",       u"invert-dark", u"letter-height", u"panes",
+        u"bands",        u"tall-lines",   u"underscores", u"units",         u"specks",
+        u"umlaut-dots",  u"bullets",      u"tables",      u"look-again",    u"lost-words",
+        u"weigh-plain",  u"token-repair",
     };
     return names;
 }

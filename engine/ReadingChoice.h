@@ -14,6 +14,13 @@ struct SReading
 {
     QString strText;
     QList<SWord> words;
+    /// Its lines with their boxes on the picture read, which was the source magnified by
+    /// dScale with a margin of nPadding.
+    QList<SReadLine> lines;
+    double dScale = 1.0;
+    int nPadding = 0;
+    /// Letters of the picture lie outside every word read.
+    bool bLeftOut = false;
 };
 
 /// How sure Tesseract is of a reading as a whole: its words' confidences (0 to 100), each

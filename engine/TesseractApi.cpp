@@ -554,7 +554,8 @@ constexpr SLinePass kLinePasses[] = {
 } // namespace
 
 HRESULT CTesseractApi::Recognize(const QImage& grey, int dpi, QString* text, QList<SWord>* words,
-                                 const std::function<bool()>& cancelled, ERead mode, bool* leftOut)
+                                 const std::function<bool()>& cancelled, ERead mode, bool* leftOut,
+                                 QList<SReadLine>* lines)
 {
     if (!text)
         return E_POINTER;
@@ -624,7 +625,14 @@ HRESULT CTesseractApi::Recognize(const QImage& grey, int dpi, QString* text, QLi
     *text = TidyText(read.strText);
     if (words)
         *words = PlaceWords(*text, WordsOf(read.lines));
+    if (lines)
+        *lines = std::move(read.lines);
     return S_OK;
+}
+
+QList<SWord> CTesseractApi::WordsOfLines(const QString& text, const QList<SReadLine>& lines)
+{
+    return PlaceWords(text, WordsOf(lines));
 }
 
 bool CTesseractApi::IsValidWord(const QString& word)

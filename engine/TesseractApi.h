@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/OcrEngine.h"
+#include "engine/ReadLines.h"
 
 #include <QHash>
 #include <QImage>
@@ -66,7 +67,9 @@ public:
     /// (see LeavesOutLetters).
     HRESULT Recognize(const QImage& grey, int dpi, QString* text, QList<SWord>* words = nullptr,
                       const std::function<bool()>& cancelled = {}, ERead mode = ERead::Page,
-                      bool* leftOut = nullptr);
+                      bool* leftOut = nullptr, QList<SReadLine>* lines = nullptr);
+    /// The words of the lines, in their order, placed in the text they make up.
+    static QList<SWord> WordsOfLines(const QString& text, const QList<SReadLine>& lines);
 
     /// True when the dictionary of the loaded languages knows the word.
     bool IsValidWord(const QString& word);
