@@ -53,6 +53,24 @@ QList<int> CPage::PaneStarts(int width)
     return starts;
 }
 
+QRect CPage::SourceBox(const QRect& box, QSize prepared) const
+{
+    if (box.isEmpty() || m_sourceSize.isEmpty())
+        return {};
+    // Each preparation scales the page evenly and adds its margin on every side; its own
+    // scale comes from the picture's size, as the plain and the extreme ones may differ.
+    const int padding = std::max(0, m_options.nPadding);
+    const double scaleX = double(prepared.width() - 2 * padding) / m_sourceSize.width();
+    const double scaleY = double(prepared.height() - 2 * padding) / m_sourceSize.height();
+    if (scaleX <= 0 || scaleY <= 0)
+        return {};
+    const int left = int(std::floor((box.left() - padding) / scaleX));
+    const int top = int(std::floor((box.top() - padding) / scaleY));
+    const int right = int(std::ceil((box.right() + 1 - padding) / scaleX));
+    const int bottom = int(std::ceil((box.bottom() + 1 - padding) / scaleY));
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) & QRect(QPoint(), m_sourceSize);
+}
+
 QImage CPage::PreparedPlain(int* dpi)
 {
     std::lock_guard lock(m_mutex);

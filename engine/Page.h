@@ -26,7 +26,7 @@ public:
     static constexpr qint64 kMaxPanePixels = 10'000'000;
 
     CPage(QImage source, CImagePreparation::SOptions options)
-        : m_source(std::move(source)), m_options(options)
+        : m_source(std::move(source)), m_options(options), m_sourceSize(m_source.size())
     {
     }
 
@@ -45,11 +45,15 @@ public:
     /// picture prepared from it, width pixels wide with the preparation's margin; empty for
     /// a page of one pane. Known once the page is prepared.
     QList<int> PaneStarts(int width);
+    /// A box in a picture prepared from the page (whole, of size prepared, margin included)
+    /// as a box of the page's own pixels, within the page.
+    QRect SourceBox(const QRect& box, QSize prepared) const;
 
 private:
     std::mutex m_mutex;
     QImage m_source;
     CImagePreparation::SOptions m_options;
+    const QSize m_sourceSize;
     QImage m_prepared;
     int m_nDpi = 0;
     QList<int> m_paneStarts;

@@ -17,10 +17,15 @@ void AppendReading(const SReading& part, SReading* reading)
     if (!reading->strText.isEmpty())
         reading->strText += QStringLiteral("\n\n");
     const qsizetype offset = reading->strText.size();
+    // The pane's lines and blocks follow those of the panes before it.
+    const int lines = reading->words.isEmpty() ? 0 : reading->words.constLast().nLine + 1;
+    const int blocks = reading->words.isEmpty() ? 0 : reading->words.constLast().nBlock + 1;
     reading->strText += part.strText;
     for (SWord word : part.words) {
         word.range.nStart += offset;
         word.range.nEnd += offset;
+        word.nLine += lines;
+        word.nBlock += blocks;
         reading->words.append(word);
     }
 }
@@ -60,7 +65,7 @@ HRESULT CPageImage::OCR(std::int32_t language, bool /*autoRotate*/, bool /*strai
     SReading reading;
     const QList<int> starts = m_pPage->PaneStarts(prepared.width());
     if (starts.isEmpty()) {
-        hr = ReadPicture(*api, prepared, dpi, cancelled, {}, &reading);
+        hr = ReadPicture(*api, prepared, prepared.width(), dpi, cancelled, {}, &reading);
     } else {
         // Panes side by side on grounds of their own are read one after the other, left to
         // right: their lines are no rows of one table.
@@ -71,10 +76,12 @@ HRESULT CPageImage::OCR(std::int32_t language, bool /*autoRotate*/, bool /*strai
                 const QList<int> at = m_pPage->PaneStarts(picture.width());
                 const int left = pane == 0 ? 0 : at.at(pane - 1);
                 const int right = pane == at.size() ? picture.width() : at.at(pane);
-                return picture.copy(left, 0, right - left, picture.height());
+                QImage piece = picture.copy(left, 0, right - left, picture.height());
+                piece.setOffset(QPoint(left, 0));
+                return piece;
             };
             SReading read;
-            hr = ReadPicture(*api, part(prepared), dpi, cancelled, part, &read);
+            hr = ReadPicture(*api, part(prepared), prepared.width(), dpi, cancelled, part, &read);
             // A gutter of line numbers shaded apart from its code is no pane: the picture
             // is read whole, and each number stays before its line.
             if (Succeeded(hr) && pane == 0 && OnlyNumbers(read.strText)) {
@@ -85,7 +92,7 @@ HRESULT CPageImage::OCR(std::int32_t language, bool /*autoRotate*/, bool /*strai
         }
         if (Succeeded(hr) && gutter) {
             reading = SReading{};
-            hr = ReadPicture(*api, prepared, dpi, cancelled, {}, &reading);
+            hr = ReadPicture(*api, prepared, prepared.width(), dpi, cancelled, {}, &reading);
         }
     }
     if (Failed(hr))
@@ -95,7 +102,21 @@ HRESULT CPageImage::OCR(std::int32_t language, bool /*autoRotate*/, bool /*strai
     return S_OK;
 }
 
-HRESULT CPageImage::ReadPicture(CTesseractApi& api, const QImage& picture, int dpi,
+HRESULT CPageImage::Recognize(CTesseractApi& api, const QImage& picture, int wholeWidth, int dpi,
+                              const std::function<bool()>& cancelled, SReading* reading,
+                              bool singleBlock, bool* leftOut) const
+{
+    const HRESULT hr = api.Recognize(picture, dpi, &reading->strText, &reading->words, cancelled,
+                                     singleBlock, leftOut);
+    if (Failed(hr))
+        return hr;
+    const QSize whole(wholeWidth, picture.height());
+    for (SWord& word : reading->words)
+        word.box = m_pPage->SourceBox(word.box.translated(picture.offset()), whole);
+    return hr;
+}
+
+HRESULT CPageImage::ReadPicture(CTesseractApi& api, const QImage& picture, int wholeWidth, int dpi,
                                 const std::function<bool()>& cancelled,
                                 const std::function<QImage(const QImage&)>& part,
                                 SReading* reading) const
@@ -106,25 +127,25 @@ HRESULT CPageImage::ReadPicture(CTesseractApi& api, const QImage& picture, int d
     const bool mayLookAgain =
         m_pPage->Options().bLookAgain &&
         qint64(picture.width()) * picture.height() <= CPage::kMaxLookAgainPixels;
-    HRESULT hr = api.Recognize(picture, dpi, &reading->strText, &reading->words, cancelled, false,
-                               mayLookAgain ? &leftOut : nullptr);
+    HRESULT hr = Recognize(api, picture, wholeWidth, dpi, cancelled, reading, false,
+                           mayLookAgain ? &leftOut : nullptr);
     if (Failed(hr))
         return hr;
     // A sure reading that left letters out is only read again as one block (see LookAgain).
     if (mayLookAgain && (WorthAnotherLook(*reading) || leftOut))
-        hr = LookAgain(api, picture, dpi, cancelled, leftOut, part, reading);
+        hr = LookAgain(api, picture, wholeWidth, dpi, cancelled, leftOut, part, reading);
     return hr;
 }
 
-HRESULT CPageImage::LookAgain(CTesseractApi& api, const QImage& prepared, int dpi,
+HRESULT CPageImage::LookAgain(CTesseractApi& api, const QImage& prepared, int wholeWidth, int dpi,
                               const std::function<bool()>& cancelled, bool leftOut,
                               const std::function<QImage(const QImage&)>& part,
                               SReading* reading) const
 {
     const auto tryReading = [&](const QImage& whole, int pictureDpi) {
         SReading other;
-        const HRESULT hr = api.Recognize(part ? part(whole) : whole, pictureDpi, &other.strText,
-                                         &other.words, cancelled);
+        const HRESULT hr =
+            Recognize(api, part ? part(whole) : whole, whole.width(), pictureDpi, cancelled, &other);
         if (Succeeded(hr) && PreferOtherReading(*reading, other))
             *reading = std::move(other);
         return hr;
@@ -137,8 +158,8 @@ HRESULT CPageImage::LookAgain(CTesseractApi& api, const QImage& prepared, int dp
     {
         SReading other;
         bool otherLeftOut = true;
-        const HRESULT hr = api.Recognize(prepared, dpi, &other.strText, &other.words, cancelled,
-                                         true, &otherLeftOut);
+        const HRESULT hr =
+            Recognize(api, prepared, wholeWidth, dpi, cancelled, &other, true, &otherLeftOut);
         if (Failed(hr))
             return hr;
         if (reading->words.isEmpty()
