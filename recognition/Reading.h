@@ -12,6 +12,28 @@
 #include <exception>
 #include <thread>
 
+namespace Ocr {
+struct SCode;
+}
+
+/// What a reading of one picture found: its text, the words of it the engine is unsure
+/// of and (when asked for) every word with its box, and the codes in the picture.
+struct SPictureReading
+{
+    QString strText;
+    QList<Ocr::SRange> doubtful;
+    /// Boxes in the picture's pixels; ranges into strText.
+    QList<Ocr::SLayoutWord> words;
+    QList<Ocr::SCode> codes;
+};
+
+/// Reads the picture on the calling thread as a selection is read: the codes in it, then its
+/// text through a temporary TIFF file and the engine (with the codes painted over). Throws
+/// what the reading throws (CEngineException, CPlatformException, ...). cancelled, when
+/// given, tells that the results are no longer wanted.
+SPictureReading ReadPicture(Ocr::IEngine& engine, QImage picture, bool wantDoubtful,
+                            bool wantWords = false, const std::atomic<bool>* cancelled = nullptr);
+
 /// One reading of a picture on a thread of its own: the codes in it and its text through
 /// a temporary TIFF file and the engine. The thread that made it goes on meanwhile; the
 /// results are valid once Finished() has come (or IsFinished()).
