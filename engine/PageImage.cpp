@@ -144,8 +144,8 @@ HRESULT CPageImage::LookAgain(CTesseractApi& api, const QImage& prepared, int wh
 {
     const auto tryReading = [&](const QImage& whole, int pictureDpi) {
         SReading other;
-        const HRESULT hr =
-            Recognize(api, part ? part(whole) : whole, whole.width(), pictureDpi, cancelled, &other);
+        const HRESULT hr = Recognize(api, part ? part(whole) : whole, whole.width(), pictureDpi,
+                                     cancelled, &other);
         if (Succeeded(hr) && PreferOtherReading(*reading, other))
             *reading = std::move(other);
         return hr;

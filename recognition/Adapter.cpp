@@ -184,8 +184,8 @@ QString RecognizeFile(Ocr::IEngine& engine, const QString& path, QList<Ocr::SRan
             if (!placed.isEmpty() && placed.constLast().range.nEnd > word.range.nStart) {
                 placed.last().range.nEnd = std::max(placed.constLast().range.nEnd, word.range.nEnd);
                 placed.last().box |= word.box;
-                placed.last().fConfidence = std::min(placed.constLast().fConfidence,
-                                                     word.fConfidence);
+                placed.last().fConfidence =
+                    std::min(placed.constLast().fConfidence, word.fConfidence);
                 continue;
             }
             placed.append(word);

@@ -80,8 +80,8 @@ void CReading::Wait()
         loop.exec();
 }
 
-SPictureReading ReadPicture(Ocr::IEngine& engine, QImage picture, bool wantDoubtful,
-                            bool wantWords, const std::atomic<bool>* cancelled)
+SPictureReading ReadPicture(Ocr::IEngine& engine, QImage picture, bool wantDoubtful, bool wantWords,
+                            const std::atomic<bool>* cancelled)
 {
     SPictureReading result;
     const auto isCancelled = [cancelled] { return cancelled && cancelled->load(); };
@@ -104,8 +104,9 @@ SPictureReading ReadPicture(Ocr::IEngine& engine, QImage picture, bool wantDoubt
         codes = Ocr::ReadCodes(picture);
     const auto read = [&](QImage written) {
         SaveBitmapAsTiff(std::move(written), file.Descriptor(), file.Path());
-        result.strText = RecognizeFile(engine, file.Path(), wantDoubtful ? &result.doubtful : nullptr,
-                                       ETokenRule::All, wantWords ? &result.words : nullptr);
+        result.strText =
+            RecognizeFile(engine, file.Path(), wantDoubtful ? &result.doubtful : nullptr,
+                          ETokenRule::All, wantWords ? &result.words : nullptr);
     };
     if (alongside) {
         std::exception_ptr failed;
@@ -148,8 +149,8 @@ SPictureReading ReadPicture(Ocr::IEngine& engine, QImage picture, bool wantDoubt
 void CReading::Run(QImage picture, bool wantDoubtful)
 {
     try {
-        SPictureReading read = ReadPicture(m_engine, std::move(picture), wantDoubtful, false,
-                                           &m_bCancelled);
+        SPictureReading read =
+            ReadPicture(m_engine, std::move(picture), wantDoubtful, false, &m_bCancelled);
         m_strText = std::move(read.strText);
         m_doubtful = std::move(read.doubtful);
         for (const Ocr::SCode& code : read.codes)
