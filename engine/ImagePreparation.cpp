@@ -210,8 +210,9 @@ void AddBlobHeights(const QImage& grey, int threshold, int top, int keepTo, int 
 double CImagePreparation::MeasureTextHeight(const QImage& grey, int threshold)
 {
     std::vector<int> heights;
-    const int rows =
-        qint64(grey.width()) * grey.height() <= kMeasuredWholePixels ? grey.height() : kMeasureRows;
+    const int rows = qint64(grey.width()) * grey.height() <= kMeasuredWholePixels
+                         ? grey.height()
+                         : kMeasureRows;
     for (int top = 0; top < grey.height(); top += rows) {
         const int keepTo = std::min(grey.height(), top + rows);
         AddBlobHeights(grey, threshold, top, keepTo,
