@@ -124,6 +124,9 @@ bool CInputFile::OpenData(QByteArray data, QString* error)
     m_nPages = 0;
     m_data = Platform::WithoutOversizedChunk(data);
     if (LooksLikePdf(m_data)) {
+        // Poppler's own notes on a damaged file ("Couldn't read xref table") would go
+        // between the messages; the message that the file is damaged says it.
+        Poppler::setDebugErrorFunction([](const QString&, const QVariant&) {}, QVariant());
         m_pPdf = Poppler::Document::loadFromData(m_data);
         if (!m_pPdf) {
             *error = Res::LoadString(Res::IDS_FILE_DAMAGED)
