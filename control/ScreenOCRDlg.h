@@ -3,6 +3,7 @@
 #include "capture/CaptureWnd.h"
 #include "recognition/LineBreaks.h"
 #include "recognition/Reading.h"
+#include "recognition/WordFormats.h"
 
 #include <QBasicTimer>
 #include <QDialog>
@@ -114,6 +115,8 @@ public:
     const CCaptureWnd& CaptureWnd() const { return m_wndCapture; }
     bool ShowDialogAfterScan() const { return m_bShowDialog; }
     bool ShowWelcomeHint() const { return m_bShowWelcome; }
+    /// The last text delivered with the words and codes of its reading and their boxes.
+    const SPageWords& LastReading() const { return m_lastReading; }
 
 signals:
     /// A scan started by RunSource has ended; text is what went to the clipboard, empty
@@ -190,5 +193,6 @@ private:
     std::unique_ptr<CReading> m_pSpeculation; // begun while the pointer rested
     QRect m_rcSpeculation;                    // the region it reads
     QString m_strDelivered;                   // what the last recognition run put on the clipboard
+    SPageWords m_lastReading;                 // and the reading it came from
     std::array<QBasicTimer, 5> m_timers;
 };

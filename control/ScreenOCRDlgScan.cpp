@@ -71,6 +71,7 @@ void CScreenOCRDlg::ScanReading(std::unique_ptr<CReading> started, QImage bitmap
         QString text;
         QList<Ocr::SRange> doubtful;
         QStringList codeTexts;
+        SPageWords read;
         {
             const CWaitCursor wait;
             // The reading runs on a thread of its own while this one goes on serving the
@@ -91,6 +92,10 @@ void CScreenOCRDlg::ScanReading(std::unique_ptr<CReading> started, QImage bitmap
             text = reading->m_strText;
             doubtful = reading->m_doubtful;
             codeTexts = reading->m_codes;
+            read.size = reading->m_size;
+            read.readText = reading->m_strText;
+            read.words = reading->m_words;
+            read.codes = reading->m_codeBoxes;
         }
         // The same text for the result dialog and the clipboard; a code's content comes
         // first, as it is.
@@ -123,6 +128,8 @@ void CScreenOCRDlg::ScanReading(std::unique_ptr<CReading> started, QImage bitmap
         if (deliver && !text.isEmpty()) {
             DeliverText(text);
             m_strDelivered = text;
+            read.text = text;
+            m_lastReading = std::move(read);
             ShowHint(
                 Res::LoadString(codeTexts.isEmpty() ? Res::IDS_TEXT_COPIED : Res::IDS_CODE_COPIED));
         }

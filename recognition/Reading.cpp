@@ -149,12 +149,16 @@ SPictureReading ReadPicture(Ocr::IEngine& engine, QImage picture, bool wantDoubt
 void CReading::Run(QImage picture, bool wantDoubtful)
 {
     try {
+        m_size = picture.size();
+        // The words' boxes cost nothing more: the engine has them anyway.
         SPictureReading read =
-            ReadPicture(m_engine, std::move(picture), wantDoubtful, false, &m_bCancelled);
+            ReadPicture(m_engine, std::move(picture), wantDoubtful, true, &m_bCancelled);
         m_strText = std::move(read.strText);
         m_doubtful = std::move(read.doubtful);
+        m_words = std::move(read.words);
         for (const Ocr::SCode& code : read.codes)
             m_codes.append(code.text);
+        m_codeBoxes = std::move(read.codes);
     } catch (...) {
         m_error = std::current_exception();
     }

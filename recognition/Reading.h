@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/CodeReader.h"
 #include "engine/OcrEngine.h"
 
 #include <QImage>
@@ -11,10 +12,6 @@
 #include <atomic>
 #include <exception>
 #include <thread>
-
-namespace Ocr {
-struct SCode;
-}
 
 /// What a reading of one picture found: its text, the words of it the engine is unsure
 /// of and (when asked for) every word with its box, and the codes in the picture.
@@ -58,6 +55,11 @@ public:
     QString m_strText;
     QList<Ocr::SRange> m_doubtful;
     QStringList m_codes;
+    /// Every word with its box, the codes with theirs, and the picture's size, for a text
+    /// printed with its boxes.
+    QList<Ocr::SLayoutWord> m_words;
+    QList<Ocr::SCode> m_codeBoxes;
+    QSize m_size;
     /// What the reading threw (a CEngineException, a CPlatformException, ...), if anything.
     std::exception_ptr m_error;
 
