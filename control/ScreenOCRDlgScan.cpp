@@ -7,6 +7,7 @@
 #include "recognition/Adapter.h"
 #include "recognition/Exceptions.h"
 #include "recognition/ScanResultDlg.h"
+#include "recognition/TableHtml.h"
 #include "recognition/TextRanges.h"
 #include "res/Texts.h"
 #include "vob/MessageBox.h"
@@ -51,7 +52,8 @@ private:
 /// Puts the text on the clipboard; throws when the clipboard does not take it.
 void DeliverText(const QString& text)
 {
-    if (!Platform::Desktop().SetClipboardText(text))
+    // Rows of cells go as a table beside the plain text.
+    if (!Platform::Desktop().SetClipboardTextAndHtml(text, TableHtml(text)))
         throw CPlatformException(Res::LoadString(Res::IDS_CLIPBOARD_REFUSED));
 }
 
