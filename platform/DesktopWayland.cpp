@@ -185,6 +185,13 @@ public:
         return helper.exitStatus() == QProcess::NormalExit && helper.exitCode() == 0;
     }
 
+    bool SetClipboardTextAndHtml(const QString& text, const QString& /*html*/) override
+    {
+        // wl-copy serves one content under every type it offers: a table's HTML would reach
+        // an editor as markup, so the plain text goes alone.
+        return SetClipboardText(text);
+    }
+
     QStringList ClipboardKeeperCommand() const override
     {
         // The Wayland clipboard dies with its owner; wl-copy serves it on after us.

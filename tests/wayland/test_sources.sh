@@ -256,4 +256,21 @@ focus_pid "$viewer_one"
 clipboard_source "another program in front"
 pass "--clipboard with another program in front puts the picture's text on the clipboard"
 
+# --- a table: its text keeps the tabs between its cells. wl-copy serves one content for
+# every type it offers, so the HTML form of the cells is not offered here (see the README).
+convert -size 700x160 xc:white -font DejaVu-Sans -pointsize 20 -fill black \
+  -annotate +20+40 'Name' -annotate +260+40 'Owner' -annotate +460+40 'Modified' \
+  -annotate +20+80 'report.pdf' -annotate +260+80 '2 MB' -annotate +460+80 'Monday' \
+  -annotate +20+120 'notes.txt' -annotate +260+120 '14 KB' -annotate +460+120 'Today' \
+  table.png || fail "could not render the table"
+clipboard_offer table.png image/png || fail "wl-copy could not offer the table"
+timeout 30 "$QUILLION_BIN" --clipboard --print >print.out 2>print.err ||
+  fail "the table: --clipboard --print ended with $?: $(cat print.err)"
+wait_clipboard_line "$(printf 'Name\tOwner\tModified')" 5 ||
+  fail "the table's text on the clipboard: $(clipboard_text | cat -A); printed: $(cat -A print.out); offered: $(wl-paste -l | tr "\n" " ")"
+types=$(wl-paste -l 2>/dev/null | tr '\n' ' ')
+grep -q "text/plain" <<<"$types" || fail "the table's text is not offered as text/plain: $types"
+! grep -q "text/html" <<<"$types" || fail "wl-copy now offers text/html ($types): the README says it does not"
+pass "a table's text keeps its tabs on the Wayland clipboard, as plain text ($types)"
+
 quillion_down
