@@ -1,6 +1,7 @@
 #pragma once
 
 #include "capture/CaptureWnd.h"
+#include "control/RecentTexts.h"
 #include "recognition/LineBreaks.h"
 #include "recognition/Reading.h"
 #include "recognition/WordFormats.h"
@@ -111,6 +112,7 @@ public:
     QMenu& SourceMenu() { return m_menuSource; }
     QMenu& LanguageMenu() { return m_menuLanguage; }
     QMenu& LineBreakMenu() { return m_menuLineBreaks; }
+    CRecentTextsMenu& RecentMenu() { return m_menuRecent; }
     const QRect& WorkArea() const { return m_rcWorkArea; }
     const CCaptureWnd& CaptureWnd() const { return m_wndCapture; }
     bool ShowDialogAfterScan() const { return m_bShowDialog; }
@@ -145,6 +147,8 @@ private:
     void DropSpeculation();
     /// The recognition run, on a reading already begun or (null) a new one of bitmap.
     void ScanReading(std::unique_ptr<CReading> started, QImage bitmap);
+    /// A recent text chosen again: to the clipboard, with the hint.
+    void DeliverRecent(const QString& text);
     void OnForegroundWindow();
     void OnClipboardSource();
     void OnDestroy();
@@ -174,6 +178,7 @@ private:
     QMenu m_menuSystem;
     QMenu m_menuLanguage;
     QMenu m_menuLineBreaks;
+    CRecentTextsMenu m_menuRecent;
     ELineBreaks m_eLineBreaks = ELineBreaks::Keep;
     WordCheck m_wordCheck;
     QStringList m_installedLanguages;

@@ -59,6 +59,16 @@ void DeliverText(const QString& text)
 
 } // namespace
 
+void CScreenOCRDlg::DeliverRecent(const QString& text)
+{
+    try {
+        DeliverText(text);
+        ShowHint(Res::LoadString(Res::IDS_TEXT_COPIED));
+    } catch (const CPlatformException& e) {
+        Vob::MessageBox(this, e.Message(), QMessageBox::Warning);
+    }
+}
+
 void CScreenOCRDlg::ScanBitmap(QImage bitmap)
 {
     ScanReading(nullptr, std::move(bitmap));
@@ -132,6 +142,7 @@ void CScreenOCRDlg::ScanReading(std::unique_ptr<CReading> started, QImage bitmap
             m_strDelivered = text;
             read.text = text;
             m_lastReading = std::move(read);
+            m_menuRecent.Add(text);
             ShowHint(
                 Res::LoadString(codeTexts.isEmpty() ? Res::IDS_TEXT_COPIED : Res::IDS_CODE_COPIED));
         }

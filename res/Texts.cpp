@@ -207,6 +207,11 @@ constexpr std::array kStrings{
     Entry{IDS_CMD_FILE_NEEDS_PATH,
           QT_TRANSLATE_NOOP("StringTable",
                             "--file needs at least one file (\"-\" for standard input).")},
+    Entry{IDS_RECENT_TEXTS, QT_TRANSLATE_NOOP("StringTable", "Recent &Texts")},
+    Entry{IDS_RECENT_KEEP, QT_TRANSLATE_NOOP("StringTable", "&Keep Recent Texts")},
+    Entry{IDS_RECENT_CLEAR, QT_TRANSLATE_NOOP("StringTable", "&Clear Recent Texts")},
+    Entry{IDS_RECENT_NONE, QT_TRANSLATE_NOOP("StringTable", "(no texts read yet)")},
+    Entry{IDS_RECENT_NOT_STORED, QT_TRANSLATE_NOOP("StringTable", "The recent texts could not be stored in\n%1\n%2")},
 };
 
 struct ControlEntry

@@ -345,6 +345,30 @@ sudo apt install tesseract-ocr-fra</translation>
         <source>--file needs at least one file ("-" for standard input).</source>
         <translation>--file braucht mindestens eine Datei ("-" für die Standardeingabe).</translation>
     </message>
+    <message>
+        <source>Recent &amp;Texts</source>
+        <translation>&amp;Letzte Texte</translation>
+    </message>
+    <message>
+        <source>&amp;Keep Recent Texts</source>
+        <translation>Letzte Texte &amp;behalten</translation>
+    </message>
+    <message>
+        <source>&amp;Clear Recent Texts</source>
+        <translation>Letzte Texte &amp;löschen</translation>
+    </message>
+    <message>
+        <source>(no texts read yet)</source>
+        <translation>(noch keine Texte gelesen)</translation>
+    </message>
+    <message>
+        <source>The recent texts could not be stored in
+%1
+%2</source>
+        <translation>Die letzten Texte konnten nicht gespeichert werden in
+%1
+%2</translation>
+    </message>
 </context>
 <context>
     <name>Dialog</name>
