@@ -137,6 +137,7 @@ bool CScreenOCRDlg::OnInitDialog()
 
     m_rcWorkArea = WorkAreaNear(frameGeometry());
 
+    setAcceptDrops(true);
     m_wndToolTip = new CBalloonTip(this);
     m_wndToolTip->SetMaxTipWidth(m_rcWorkArea.width() / 4);
     // Any key or mouse input in any of the program's windows hides a shown hint.

@@ -2,6 +2,7 @@
 #include "control/ScreenOCRDlg.h"
 
 #include "control/MenuButton.h"
+#include "control/PictureDrop.h"
 #include "engine/CodeReader.h"
 #include "platform/Desktop.h"
 #include "recognition/Adapter.h"
@@ -15,9 +16,12 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QPainter>
+#include <QTimer>
 
 #include <QEventLoop>
 #include <cerrno>
@@ -58,6 +62,44 @@ void DeliverText(const QString& text)
 }
 
 } // namespace
+
+void CScreenOCRDlg::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!IsBusy() && event->mimeData() && HoldsPicture(*event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void CScreenOCRDlg::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!IsBusy() && event->mimeData() && HoldsPicture(*event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void CScreenOCRDlg::dropEvent(QDropEvent* event)
+{
+    if (IsBusy() || !event->mimeData() || !HoldsPicture(*event->mimeData()))
+        return;
+    SDroppedPicture dropped = DroppedPicture(*event->mimeData());
+    event->acceptProposedAction();
+    // Read once the drop has ended: the program the picture came from waits for its end.
+    m_bScanRunning = true;
+    m_strDelivered.clear();
+    KillTimer(TIMER_WELCOME_HINT);
+    QTimer::singleShot(0, this, [this, dropped = std::move(dropped)]() mutable {
+        if (!dropped.error.isEmpty())
+            Vob::MessageBox(this, dropped.error, QMessageBox::Warning);
+        else if (dropped.refused.isValid())
+            Vob::MessageBox(this,
+                            Res::LoadString(Res::IDS_DROPPED_TOO_LARGE)
+                                .arg(dropped.refused.width())
+                                .arg(dropped.refused.height())
+                                .arg(Platform::kMaxPicturePixels / 1'000'000),
+                            QMessageBox::Warning);
+        else if (!dropped.image.isNull())
+            ScanBitmap(std::move(dropped.image));
+        FinishScan();
+    });
+}
 
 void CScreenOCRDlg::DeliverRecent(const QString& text)
 {

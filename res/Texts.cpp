@@ -211,7 +211,14 @@ constexpr std::array kStrings{
     Entry{IDS_RECENT_KEEP, QT_TRANSLATE_NOOP("StringTable", "&Keep Recent Texts")},
     Entry{IDS_RECENT_CLEAR, QT_TRANSLATE_NOOP("StringTable", "&Clear Recent Texts")},
     Entry{IDS_RECENT_NONE, QT_TRANSLATE_NOOP("StringTable", "(no texts read yet)")},
-    Entry{IDS_RECENT_NOT_STORED, QT_TRANSLATE_NOOP("StringTable", "The recent texts could not be stored in\n%1\n%2")},
+    Entry{IDS_RECENT_NOT_STORED,
+          QT_TRANSLATE_NOOP("StringTable", "The recent texts could not be stored in\n%1\n%2")},
+    Entry{IDS_DROPPED_TOO_LARGE,
+          QT_TRANSLATE_NOOP("StringTable",
+                            "The dropped picture is too large to be read (%1 x %2 pixels). "
+                            "Quillion reads pictures of up to %3 million pixels.")},
+    Entry{IDS_DROPPED_UNREADABLE,
+          QT_TRANSLATE_NOOP("StringTable", "The dropped file cannot be read:\n%1\n%2")},
 };
 
 struct ControlEntry

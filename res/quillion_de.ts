@@ -369,6 +369,18 @@ sudo apt install tesseract-ocr-fra</translation>
 %1
 %2</translation>
     </message>
+    <message>
+        <source>The dropped picture is too large to be read (%1 x %2 pixels). Quillion reads pictures of up to %3 million pixels.</source>
+        <translation>Das abgelegte Bild ist zu groß zum Lesen (%1 x %2 Pixel). Quillion liest Bilder mit bis zu %3 Millionen Pixeln.</translation>
+    </message>
+    <message>
+        <source>The dropped file cannot be read:
+%1
+%2</source>
+        <translation>Die abgelegte Datei kann nicht gelesen werden:
+%1
+%2</translation>
+    </message>
 </context>
 <context>
     <name>Dialog</name>
