@@ -192,9 +192,9 @@ public:
             m_bBarShown = true;
         } else if (inputs > 1 && input.pagesDone == input.pages) {
             Say(QString(), Res::LoadString(Res::IDS_CMD_FILE_DONE)
-                               .arg(input.name)
-                               .arg(input.pagesDone)
-                               .arg(input.pages));
+                               .arg(m_nDone)
+                               .arg(m_nPages)
+                               .arg(input.name));
         }
     }
     /// A message on standard error goes on a line of its own, not into the bar.

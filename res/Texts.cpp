@@ -199,7 +199,7 @@ constexpr std::array kStrings{
                             "Exit status with --file: 0 when every file gave text, 1 when some "
                             "gave none, 2 on wrong usage or when a file could not be read.")},
     Entry{IDS_CMD_FILE_PROGRESS, QT_TRANSLATE_NOOP("StringTable", "%1 of %2 pages read")},
-    Entry{IDS_CMD_FILE_DONE, QT_TRANSLATE_NOOP("StringTable", "%1: %2 of %3 pages read")},
+    Entry{IDS_CMD_FILE_DONE, QT_TRANSLATE_NOOP("StringTable", "%1 of %2 pages read (%3)")},
     Entry{IDS_CMD_ENGINE_FAILED,
           QT_TRANSLATE_NOOP(
               "StringTable",

@@ -334,8 +334,8 @@ sudo apt install tesseract-ocr-fra</translation>
         <translation>%1 von %2 Seiten gelesen</translation>
     </message>
     <message>
-        <source>%1: %2 of %3 pages read</source>
-        <translation>%1: %2 von %3 Seiten gelesen</translation>
+        <source>%1 of %2 pages read (%3)</source>
+        <translation>%1 von %2 Seiten gelesen (%3)</translation>
     </message>
     <message>
         <source>The Tesseract OCR engine cannot load the languages %1 (data folder: %2).</source>
