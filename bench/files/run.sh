@@ -18,15 +18,17 @@ cores=${QUILLION_BENCH_CORES:-0,1}
 # Quillion's settings of its own: none, so it reads English with the lines kept.
 export XDG_CONFIG_HOME=$work/config XDG_DATA_HOME=$work/data LANG=C.UTF-8
 
-# measure <name> <command...>: runs the command on the two cores; prints "seconds peak-MB".
+# measure <output file> <command...>: runs the command on the two cores, its standard
+# output to the file; prints "seconds peak-MB".
 measure() {
-  local name=$1
+  local output=$1
   shift
-  python3 - "$cores" "$@" <<'PY'
+  python3 - "$cores" "$output" "$@" <<'PY'
 import resource, subprocess, sys, time
-cores, command = sys.argv[1], sys.argv[2:]
+cores, output, command = sys.argv[1], sys.argv[2], sys.argv[3:]
 start = time.monotonic()
-subprocess.run(["taskset", "-c", cores] + command, check=False)
+with open(output, "wb") as out:
+    subprocess.run(["taskset", "-c", cores] + command, stdout=out, check=False)
 elapsed = time.monotonic() - start
 peak = resource.getrusage(resource.RUSAGE_CHILDREN).ru_maxrss / 1024
 print(f"{elapsed:.2f} {peak:.0f}")
@@ -41,9 +43,10 @@ split_headers() {
     out != "" {print > out}' "$1"
 }
 
-# cer_summary <expected for page i: pattern> <read folder>: "mean worst" CER in percent.
+# cer_summary <list>: "mean worst" CER in percent over the list's pairs of files (expected
+# and read, one pair a line).
 cer_summary() {
-  local list=$1 dir=$2 total=0 worst=0 n=0 rate
+  local list=$1 total=0 worst=0 n=0 rate
   while read -r expected read; do
     rate=$(python3 "$here/../fullpage/cer.py" "$expected" "$read" | cut -d' ' -f1)
     total=$(python3 -c "print($total + $rate)")
@@ -59,16 +62,16 @@ mapfile -t shots < <(printf '%s\n' "${shots[@]}" | sort)
 pages=${#shots[@]}
 
 echo "== ${pages} screenshots on cores $cores"
-read -r q_time q_mem < <(measure quillion "$bin" --file --line-breaks keep "${shots[@]}" >"$work/q-shots.txt")
+read -r q_time q_mem < <(measure "$work/q-shots.txt" "$bin" --file --line-breaks keep "${shots[@]}")
 split_headers "$work/q-shots.txt" "$work/q-shots"
 for f in "${shots[@]}"; do
   name=$(basename "$f")
   echo "${f%.*}.txt $work/q-shots/$name"
 done >"$work/q-shots.list"
 mkdir -p "$work/t-shots" "$work/t1-shots"
-read -r t_time t_mem < <(measure tesseract bash -c '
+read -r t_time t_mem < <(measure /dev/null bash -c '
   for f in "$@"; do tesseract "$f" "$0/$(basename "$f")" >/dev/null 2>&1; done' "$work/t-shots" "${shots[@]}")
-read -r t1_time t1_mem < <(OMP_THREAD_LIMIT=1 measure tesseract bash -c '
+read -r t1_time t1_mem < <(OMP_THREAD_LIMIT=1 measure /dev/null bash -c '
   for f in "$@"; do tesseract "$f" "$0/$(basename "$f")" >/dev/null 2>&1; done' "$work/t1-shots" "${shots[@]}")
 for f in "${shots[@]}"; do
   echo "${f%.*}.txt $work/t-shots/$(basename "$f").txt"
@@ -88,7 +91,7 @@ PY
 echo "CER quillion mean $q_mean % worst $q_worst %; tesseract mean $t_mean % worst $t_worst %"
 
 echo "== book.pdf (20 pages at 300 dpi) on cores $cores"
-read -r qp_time qp_mem < <(measure quillion "$bin" --file --line-breaks keep "$inputs/book.pdf" >"$work/q-book.txt")
+read -r qp_time qp_mem < <(measure "$work/q-book.txt" "$bin" --file --line-breaks keep "$inputs/book.pdf")
 split_headers "$work/q-book.txt" "$work/q-book"
 for n in $(seq 1 20); do
   printf '%s %s\n' "$inputs/$(printf 'page-%02d' "$n").txt" "$work/q-book/book.pdf_$n"
@@ -97,8 +100,8 @@ mkdir -p "$work/t-book" "$work/t1-book"
 tess_book() { # rasterises at 300 dpi as Quillion does, then reads page by page
   echo 'pdftoppm -r 300 -png "$1" "$0/p" && for f in "$0"/p-*.png; do tesseract "$f" "${f%.png}" >/dev/null 2>&1; done'
 }
-read -r tp_time tp_mem < <(measure tesseract bash -c "$(tess_book)" "$work/t-book" "$inputs/book.pdf")
-read -r tp1_time _ < <(OMP_THREAD_LIMIT=1 measure tesseract bash -c "$(tess_book)" "$work/t1-book" "$inputs/book.pdf")
+read -r tp_time tp_mem < <(measure /dev/null bash -c "$(tess_book)" "$work/t-book" "$inputs/book.pdf")
+read -r tp1_time _ < <(OMP_THREAD_LIMIT=1 measure /dev/null bash -c "$(tess_book)" "$work/t1-book" "$inputs/book.pdf")
 for n in $(seq 1 20); do
   printf '%s %s\n' "$inputs/$(printf 'page-%02d' "$n").txt" "$(ls "$work"/t-book/p-*"$(printf '%02d' "$n")".txt)"
 done >"$work/t-book.list"
