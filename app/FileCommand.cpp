@@ -254,8 +254,12 @@ int RunFileCommand(const SCommandLine& command, int& argc, char** argv)
             jobs.push_back(SJob{i, page, false, {}, {}});
     }
     const bool headers = command.files.size() > 1 || jobs.size() > 1;
-    if (jobs.empty())
+    if (jobs.empty()) {
+        // A script that reads the JSON still gets a document to read.
+        if (format == EOutputFormat::Json)
+            Write(stdout, "{\"pages\": [\n]}\n");
         return exitCode;
+    }
 
     const int cores = UsableCores();
     const int workers = std::min({cores, kMaxPagesAtOnce, int(jobs.size())});

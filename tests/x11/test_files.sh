@@ -111,6 +111,9 @@ grep -qx "First page of the report" <(trimmed out.txt) || fail "the good file wa
 LANG=de_DE.UTF-8 LC_ALL= env -u DISPLAY "$QUILLION_BIN" --file folder 2>err.txt
 [ $? = 2 ] || fail "a folder is no status 2 in German"
 grep -qF "folder: Das ist ein Ordner" err.txt || fail "German message: $(cat err.txt)"
+files --format json folder missing.png >out.json 2>err.txt
+[ $? = 2 ] || fail "JSON of bad inputs only is no status 2"
+jq -e '.pages == []' out.json >/dev/null || fail "JSON of bad inputs only: $(cat out.json)"
 pass "bad inputs are each named with the reason, the others read, status 2"
 
 files --lang xxx para.png >out.txt 2>err.txt
