@@ -116,6 +116,10 @@ files --format json folder missing.png >out.json 2>err.txt
 jq -e '.pages == []' out.json >/dev/null || fail "JSON of bad inputs only: $(cat out.json)"
 pass "bad inputs are each named with the reason, the others read, status 2"
 
+convert -size 700x60 xc:white -font DejaVu-Sans -pointsize 28 -fill black \
+  -annotate +20+42 "Größe der Übungsräume" umlauts.png || fail "could not render the umlauts"
+files --lang deu umlauts.png >out.txt 2>err.txt || fail "--lang deu failed: $(cat err.txt)"
+grep -qF "Größe der Übungsräume" out.txt || fail "--lang deu read '$(cat out.txt)'"
 files --lang xxx para.png >out.txt 2>err.txt
 [ $? = 2 ] || fail "an uninstalled language is no usage error"
 grep -qF "tesseract-ocr-xxx" err.txt || fail "no package named: $(cat err.txt)"
