@@ -173,15 +173,15 @@ QString RecognizeFile(Ocr::IEngine& engine, const QString& path, QList<Ocr::SRan
     if (doubtful)
         *doubtful = MapRanges(*doubtful, repaired.map);
     if (words && !words->isEmpty()) {
-        // A repair that joins two words ("exa mple.com") leaves one range for both; the
-        // second box goes into the first.
+        // Words stand apart by blanks; a repair that takes the blank out ("www. example.org")
+        // makes one word of two, whose box holds both.
         QList<Ocr::SLayoutWord> placed;
         for (Ocr::SLayoutWord word : std::as_const(*words)) {
             const QList<Ocr::SRange> mapped = MapRanges({word.range}, repaired.map);
             if (mapped.isEmpty())
                 continue; // the repair dropped all of it
             word.range = mapped.constFirst();
-            if (!placed.isEmpty() && placed.constLast().range.nEnd > word.range.nStart) {
+            if (!placed.isEmpty() && placed.constLast().range.nEnd >= word.range.nStart) {
                 placed.last().range.nEnd = std::max(placed.constLast().range.nEnd, word.range.nEnd);
                 placed.last().box |= word.box;
                 placed.last().fConfidence =
