@@ -7,6 +7,7 @@ source "$QUILLION_SOURCE_DIR/tests/x11/lib.sh"
 cd "$TEST_WORK" || fail "no work folder"
 command -v img2pdf >/dev/null || fail "img2pdf is missing"
 command -v jq >/dev/null || fail "jq is missing"
+command -v qrencode >/dev/null || fail "qrencode is missing"
 
 # No display of any kind: the command must not need one.
 files() { env -u DISPLAY -u WAYLAND_DISPLAY LANG=C.UTF-8 "$QUILLION_BIN" --file "$@"; }
@@ -171,4 +172,17 @@ jq -r '.pages[2].lines[0].words[0] | "\(.text) \(.box.left) \(.box.top) \(.box.w
     -bordercolor white -border 20 word.png
   [ "$(files word.png | tr -d '[:space:]')" = "$text" ] || fail "the PDF box of '$text' is off"
 } || exit 1
-pass "--format json: pages in order, lines, and boxes that lie on their words"
+# A code's content and its box where it was placed; its content also comes first in the text.
+qrencode -s 4 -m 0 -o qr.png "https://example.org/files" || fail "qrencode failed"
+convert -size 700x200 xc:white qr.png -geometry +40+40 -composite -font DejaVu-Sans \
+  -pointsize 24 -fill black -annotate +260+110 "Scan for the files" coded.png
+files --format json coded.png >out.json 2>err.txt || fail "a code: --format json failed"
+jq -e '.pages[0].codes[0].text == "https://example.org/files"' out.json >/dev/null ||
+  fail "the code's text: $(jq -c '.pages[0].codes' out.json)"
+size=$(identify -format %w qr.png)
+jq -e --argjson s "$size" '.pages[0].codes[0].box | (.left - 40 | fabs) <= 4 and (.top - 40 | fabs) <= 4
+  and (.width - $s | fabs) <= 8' out.json >/dev/null ||
+  fail "the code's box: $(jq -c '.pages[0].codes[0].box' out.json) for a ${size}px code at 40,40"
+jq -e '.pages[0].text | startswith("https://example.org/files\n")' out.json >/dev/null ||
+  fail "the page's text: $(jq -c '.pages[0].text' out.json)"
+pass "--format json: pages in order, lines, words and codes with boxes that lie on them"
