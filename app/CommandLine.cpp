@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 
 #include "about/AboutDlg.h"
+#include "recognition/WordFormats.h"
 #include "res/Texts.h"
 #include "vob/FileVersionInfo.h"
 
@@ -37,6 +38,14 @@ SCommandLine ParseCommandLine(const QStringList& arguments)
         parser.addOption(QCommandLineOption(QString::fromLatin1(option.name)));
     const QCommandLineOption print(QStringLiteral("print"));
     const QCommandLineOption tray(QStringLiteral("tray"));
+    // A flag: the files are the words that are no options, so that "--file --format tsv a.png"
+    // does not take "--format" for a file.
+    const QCommandLineOption file(QStringLiteral("file"));
+    const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("format"));
+    const QCommandLineOption lang(QStringLiteral("lang"), QString(), QStringLiteral("languages"));
+    const QCommandLineOption lineBreaks(QStringLiteral("line-breaks"), QString(),
+                                        QStringLiteral("mode"));
+    parser.addOptions({file, format, lang, lineBreaks});
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
     const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
     parser.addOptions({print, tray, help, version});
@@ -59,7 +68,8 @@ SCommandLine ParseCommandLine(const QStringList& arguments)
         // Values given to options that take none ("--region=x") and the like.
         return fail(parser.errorText());
     }
-    if (!parser.positionalArguments().isEmpty())
+    const bool files = parser.isSet(file);
+    if (!files && !parser.positionalArguments().isEmpty())
         return fail(Res::LoadString(Res::IDS_CMD_UNEXPECTED_ARGUMENT)
                         .arg(parser.positionalArguments().first()));
 
@@ -80,8 +90,37 @@ SCommandLine ParseCommandLine(const QStringList& arguments)
     }
     result.print = parser.isSet(print);
     result.tray = parser.isSet(tray);
+    if (files && (result.print || result.source != 0))
+        return fail(Res::LoadString(Res::IDS_CMD_FILE_ALONE));
     if (result.print && result.source == 0)
         return fail(Res::LoadString(Res::IDS_CMD_PRINT_NEEDS_SOURCE));
+    if (parser.isSet(format)) {
+        result.format = parser.value(format);
+        EOutputFormat known = EOutputFormat::Text;
+        if (!OutputFormatFromName(result.format, &known))
+            return fail(Res::LoadString(Res::IDS_CMD_BAD_FORMAT).arg(result.format));
+        if (!files && !result.print)
+            return fail(Res::LoadString(Res::IDS_CMD_FORMAT_NEEDS));
+    }
+    for (const QCommandLineOption* only : {&lang, &lineBreaks}) {
+        if (parser.isSet(*only) && !files)
+            return fail(Res::LoadString(Res::IDS_CMD_FILE_OPTION_ONLY)
+                            .arg(QStringLiteral("--") + only->names().constFirst()));
+    }
+    if (parser.isSet(lineBreaks)) {
+        result.lineBreaks = parser.value(lineBreaks);
+        if (result.lineBreaks != QStringLiteral("keep") &&
+            result.lineBreaks != QStringLiteral("paragraphs") &&
+            result.lineBreaks != QStringLiteral("single"))
+            return fail(Res::LoadString(Res::IDS_CMD_BAD_LINE_BREAKS).arg(result.lineBreaks));
+    }
+    result.languages = parser.value(lang);
+    if (files) {
+        result.action = SCommandLine::Action::Files;
+        result.files = parser.positionalArguments();
+        if (result.files.isEmpty())
+            return fail(Res::LoadString(Res::IDS_CMD_FILE_NEEDS_PATH));
+    }
     return result;
 }
 
@@ -98,6 +137,10 @@ QString CommandLineHelp(const QString& programName)
                       Res::LoadString(option.help)});
     lines.append({QStringLiteral("--print"), Res::LoadString(Res::IDS_CMD_PRINT)});
     lines.append({QStringLiteral("--tray"), Res::LoadString(Res::IDS_CMD_TRAY)});
+    lines.append({QStringLiteral("--file PATH [PATH...]"), Res::LoadString(Res::IDS_CMD_FILE)});
+    lines.append({QStringLiteral("--format text|tsv|json"), Res::LoadString(Res::IDS_CMD_FORMAT)});
+    lines.append({QStringLiteral("--lang LANGUAGES"), Res::LoadString(Res::IDS_CMD_LANG)});
+    lines.append({QStringLiteral("--line-breaks MODE"), Res::LoadString(Res::IDS_CMD_LINE_BREAKS)});
     lines.append({QStringLiteral("-h, --help"), Res::LoadString(Res::IDS_CMD_HELP)});
     lines.append({QStringLiteral("-v, --version"), Res::LoadString(Res::IDS_CMD_VERSION)});
 
@@ -110,7 +153,8 @@ QString CommandLineHelp(const QString& programName)
                    QStringLiteral("\n\n") + Res::LoadString(Res::IDS_CMD_OPTIONS) + u'\n';
     for (const SLine& line : lines)
         text += QStringLiteral("  ") + line.names.leftJustified(width + 2) + line.text + u'\n';
-    text += u'\n' + Res::LoadString(Res::IDS_CMD_EXIT_CODES) + u'\n';
+    text += u'\n' + Res::LoadString(Res::IDS_CMD_EXIT_CODES) + u'\n' +
+            Res::LoadString(Res::IDS_CMD_FILE_EXIT_CODES) + u'\n';
     return text;
 }
 
@@ -145,6 +189,7 @@ int AnswerOnTerminal(int& argc, char** argv)
                           QStringLiteral("\n\n") + CommandLineHelp(program));
         return EXIT_USAGE;
     case SCommandLine::Action::Run:
+    case SCommandLine::Action::Files:
         break;
     }
     return EXIT_DELIVERED;

@@ -12,6 +12,7 @@ struct SCommandLine
         Help,    ///< print the usage, exit 0
         Version, ///< print the version, exit 0
         Error,   ///< print the error and the usage on stderr, exit 2
+        Files,   ///< read the files and write their text to standard output; no display
     };
     Action action = Action::Run;
     /// The menu command of the source to run at once (Res::ID_SOURCE_*); 0 for none.
@@ -20,6 +21,14 @@ struct SCommandLine
     bool print = false;
     /// Start with the dialog hidden in the tray.
     bool tray = false;
+    /// With Files: the files to read, in order ("-" for standard input).
+    QStringList files;
+    /// "text", "tsv" or "json" (checked); with --print or Files.
+    QString format = QStringLiteral("text");
+    /// With Files: the reading languages and the line-break mode given for this run;
+    /// empty for the settings' own.
+    QString languages;
+    QString lineBreaks;
     QString error;
 };
 

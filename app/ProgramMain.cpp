@@ -1,6 +1,7 @@
 #include "app/ProgramMain.h"
 
 #include "app/CommandLine.h"
+#include "app/FileCommand.h"
 #include "app/ScreenOCRApp.h"
 #include "platform/Display.h"
 
@@ -25,6 +26,9 @@ int ProgramMain(int argc, char** argv, const std::function<void(CScreenOCRApp&)>
     for (int i = 0; i < argc; ++i)
         arguments.append(QFile::decodeName(argv[i]));
     const SCommandLine command = ParseCommandLine(arguments);
+    // Files are read without a display and without the running Quillion.
+    if (command.action == SCommandLine::Action::Files)
+        return RunFileCommand(command, argc, argv);
     if (command.action != SCommandLine::Action::Run)
         return AnswerOnTerminal(argc, argv);
 

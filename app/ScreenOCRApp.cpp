@@ -12,6 +12,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImageWriter>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QLocale>
 #include <QThread>
 #include <QTimer>
@@ -24,6 +27,21 @@
 #include <unistd.h>
 
 namespace {
+
+Vob::PrintFormat PrintFormatOf(const QString& name)
+{
+    EOutputFormat format = EOutputFormat::Text;
+    OutputFormatFromName(name, &format);
+    switch (format) {
+    case EOutputFormat::Tsv:
+        return Vob::PrintFormat::Tsv;
+    case EOutputFormat::Json:
+        return Vob::PrintFormat::Json;
+    case EOutputFormat::Text:
+        break;
+    }
+    return Vob::PrintFormat::Text;
+}
 
 Vob::ScanSource SourceOfCommand(int commandId)
 {
@@ -255,7 +273,8 @@ std::optional<int> CScreenOCRApp::HandOver(Vob::CSingleInstance& guard)
     const QString path = Vob::CSingleInstance::ChannelPath();
     const QByteArray request =
         m_command.source != 0
-            ? Vob::CCommandMessage::EncodeScan(SourceOfCommand(m_command.source), m_command.print)
+            ? Vob::CCommandMessage::EncodeScan(SourceOfCommand(m_command.source), m_command.print,
+                                               PrintFormatOf(m_command.format))
             : Vob::CCommandMessage::EncodeActivate(qgetenv("XDG_ACTIVATION_TOKEN"));
     // A plain start ends silently whatever happens, as it always did; a command says why
     // it could not be done.
@@ -322,11 +341,32 @@ void CScreenOCRApp::OnRequest(const Vob::SRequest& request, Vob::CCommandConnect
         return;
     }
     connection->Answer(Vob::MessageKind::Accepted);
-    if (request.print)
+    if (request.print) {
         m_pPrintConnection = connection;
-    else
+        m_ePrintFormat = request.format;
+    } else
         connection->Close();
     m_dlg.RunSource(CommandOfSource(request.source));
+}
+
+QString CScreenOCRApp::PrintedText(const QString& text, Vob::PrintFormat format) const
+{
+    if (text.isEmpty())
+        return text;
+    switch (format) {
+    case Vob::PrintFormat::Tsv:
+        // Without the line end of the last row: the printer adds one.
+        return QString::fromUtf8(TsvHeader() + TsvRows(m_dlg.LastReading())).chopped(1);
+    case Vob::PrintFormat::Json: {
+        const QJsonObject page = PageJson(m_dlg.LastReading());
+        return QString::fromUtf8(
+            QJsonDocument(QJsonObject{{QStringLiteral("pages"), QJsonArray{page}}})
+                .toJson(QJsonDocument::Compact));
+    }
+    case Vob::PrintFormat::Text:
+        break;
+    }
+    return text;
 }
 
 void CScreenOCRApp::OnScanFinished(const QString& text)
@@ -335,7 +375,8 @@ void CScreenOCRApp::OnScanFinished(const QString& text)
         if (text.isEmpty())
             m_pPrintConnection->Answer(Vob::MessageKind::NoText);
         else
-            m_pPrintConnection->Answer(Vob::MessageKind::Text, text.toUtf8());
+            m_pPrintConnection->Answer(Vob::MessageKind::Text,
+                                       PrintedText(text, m_ePrintFormat).toUtf8());
         m_pPrintConnection->Close();
         m_pPrintConnection = nullptr;
     }
@@ -346,7 +387,7 @@ void CScreenOCRApp::OnScanFinished(const QString& text)
         // A script's one-off scan: the text goes to standard output and the program ends
         // like a normal exit (the clipboard is still handed on).
         if (!text.isEmpty())
-            PrintLine(stdout, text);
+            PrintLine(stdout, PrintedText(text, PrintFormatOf(m_command.format)));
         m_nExitCode = text.isEmpty() ? EXIT_NO_TEXT : EXIT_DELIVERED;
         m_dlg.done(QDialog::Rejected);
     }

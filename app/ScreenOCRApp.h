@@ -58,6 +58,8 @@ private:
     void ListenForLaterStarts();
     void OnRequest(const Vob::SRequest& request, Vob::CCommandConnection* connection);
     void OnScanFinished(const QString& text);
+    /// The delivered text of the last scan in the format asked for; empty without text.
+    QString PrintedText(const QString& text, Vob::PrintFormat format) const;
     void OnLanguagesChosen(const QStringList& languages);
     void WatchStopSignals();
     void OnStopRequested();
@@ -71,6 +73,7 @@ private:
     std::unique_ptr<Vob::CCommandServer> m_pServer;
     /// The later start that waits for the text of the running scan.
     QPointer<Vob::CCommandConnection> m_pPrintConnection;
+    Vob::PrintFormat m_ePrintFormat = Vob::PrintFormat::Text; // what that start asked for
     QString m_strLanguageFolder;
     QStringList m_installedLanguages;
     bool m_bDialogReady = false;

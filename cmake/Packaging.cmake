@@ -28,7 +28,7 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # Written out rather than left to dpkg-shlibdeps, which only sees the linked libraries
 # (the floors below are its own, Qt raised to the version we build against). The program
 # also needs the TIFF writer plugin it checks for at start, the language data Tesseract
-# loads, leptonica under Tesseract, xclip and wl-copy, which keep the text on the clipboard
+# loads, leptonica under Tesseract, poppler's Qt binding for PDF files, xclip and wl-copy, which keep the text on the clipboard
 # after the program has ended (X11, Wayland), and Qt's Wayland plugin. The Screenshot
 # portal is the desktop's: recommended, as the desktop brings its own backend.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
@@ -37,7 +37,7 @@ libqt6core6 (>= 6.4.0), libqt6gui6 (>= 6.4.0), libqt6widgets6 (>= 6.4.0), \
 libqt6network6 (>= 6.4.0), libqt6dbus6 (>= 6.4.0), \
 qt6-image-formats-plugins (>= 6.4.0), qt6-wayland (>= 6.4.0), \
 libtesseract5 (>= 5.3.0), liblept5, tesseract-ocr-eng, tesseract-ocr-deu, \
-libzxing2 (>= 1.4.0), libxcb1, xclip, wl-clipboard")
+libzxing2 (>= 1.4.0), libpoppler-qt6-3 (>= 22.02.0), libxcb1, xclip, wl-clipboard")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-desktop-portal")
 
 include(CPack)

@@ -106,6 +106,11 @@ bool CScreenOCRDlg::OnInitDialog()
         lineBreaks->addAction(action);
     }
     m_menuSystem.addMenu(&m_menuLineBreaks);
+    m_menuRecent.Load(*m_pProfile);
+    m_menuSystem.addMenu(&m_menuRecent);
+    connect(&m_menuRecent, &CRecentTextsMenu::TextChosen, this, &CScreenOCRDlg::DeliverRecent);
+    connect(&m_menuRecent, &CRecentTextsMenu::StoreFailed, this,
+            [this](const QString& message) { ShowHint(message); });
     m_menuSystem.addSeparator();
     m_menuSystem.addAction(Res::LoadString(Res::IDS_ABOUTBOX))->setData(IDM_ABOUTBOX);
     // A submenu's entries reach the parent menu's signal as well; each menu handles its own.
@@ -136,6 +141,7 @@ bool CScreenOCRDlg::OnInitDialog()
 
     m_rcWorkArea = WorkAreaNear(frameGeometry());
 
+    setAcceptDrops(true);
     m_wndToolTip = new CBalloonTip(this);
     m_wndToolTip->SetMaxTipWidth(m_rcWorkArea.width() / 4);
     // Any key or mouse input in any of the program's windows hides a shown hint.

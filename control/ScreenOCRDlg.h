@@ -1,8 +1,10 @@
 #pragma once
 
 #include "capture/CaptureWnd.h"
+#include "control/RecentTexts.h"
 #include "recognition/LineBreaks.h"
 #include "recognition/Reading.h"
+#include "recognition/WordFormats.h"
 
 #include <QBasicTimer>
 #include <QDialog>
@@ -128,10 +130,13 @@ public:
     QMenu& SourceMenu() { return m_menuSource; }
     QMenu& LanguageMenu() { return m_menuLanguage; }
     QMenu& LineBreakMenu() { return m_menuLineBreaks; }
+    CRecentTextsMenu& RecentMenu() { return m_menuRecent; }
     const QRect& WorkArea() const { return m_rcWorkArea; }
     const CCaptureWnd& CaptureWnd() const { return m_wndCapture; }
     bool ShowDialogAfterScan() const { return m_bShowDialog; }
     bool ShowWelcomeHint() const { return m_bShowWelcome; }
+    /// The last text delivered with the words and codes of its reading and their boxes.
+    const SPageWords& LastReading() const { return m_lastReading; }
 
 signals:
     /// A scan started by RunSource has ended; text is what went to the clipboard, empty
@@ -152,6 +157,10 @@ protected:
     void timerEvent(QTimerEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void showEvent(QShowEvent* event) override;
+    // A picture dropped on the window is read as a clipboard picture is.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     bool OnInitDialog();
@@ -162,6 +171,8 @@ private:
     void DropSpeculation();
     /// The recognition run, on a reading already begun or (null) a new one of bitmap.
     void ScanReading(std::unique_ptr<CReading> started, QImage bitmap);
+    /// A recent text chosen again: to the clipboard, with the hint.
+    void DeliverRecent(const QString& text);
     void OnForegroundWindow();
     void OnClipboardSource();
     void OnDestroy();
@@ -203,6 +214,7 @@ private:
     QMenu m_menuSystem;
     QMenu m_menuLanguage;
     QMenu m_menuLineBreaks;
+    CRecentTextsMenu m_menuRecent;
     ELineBreaks m_eLineBreaks = ELineBreaks::Keep;
     WordCheck m_wordCheck;
     QStringList m_installedLanguages;
@@ -222,6 +234,7 @@ private:
     std::unique_ptr<CReading> m_pSpeculation; // begun while the pointer rested
     QRect m_rcSpeculation;                    // the region it reads
     QString m_strDelivered;                   // what the last recognition run put on the clipboard
+    SPageWords m_lastReading;                 // and the reading it came from
     std::array<QBasicTimer, 5> m_timers;
     std::unique_ptr<Platform::CGlobalShortcut> m_pShortcut;
     std::unique_ptr<CTrayIcon> m_pTray;

@@ -2,11 +2,13 @@
 #include "control/ScreenOCRDlg.h"
 
 #include "control/MenuButton.h"
+#include "control/PictureDrop.h"
 #include "engine/CodeReader.h"
 #include "platform/Desktop.h"
 #include "recognition/Adapter.h"
 #include "recognition/Exceptions.h"
 #include "recognition/ScanResultDlg.h"
+#include "recognition/TableHtml.h"
 #include "recognition/TextRanges.h"
 #include "res/Texts.h"
 #include "vob/MessageBox.h"
@@ -14,9 +16,12 @@
 
 #include <QClipboard>
 #include <QDir>
+#include <QDropEvent>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QPainter>
+#include <QTimer>
 
 #include <QEventLoop>
 #include <cerrno>
@@ -51,11 +56,60 @@ private:
 /// Puts the text on the clipboard; throws when the clipboard does not take it.
 void DeliverText(const QString& text)
 {
-    if (!Platform::Desktop().SetClipboardText(text))
+    // Rows of cells go as a table beside the plain text.
+    if (!Platform::Desktop().SetClipboardTextAndHtml(text, TableHtml(text)))
         throw CPlatformException(Res::LoadString(Res::IDS_CLIPBOARD_REFUSED));
 }
 
 } // namespace
+
+void CScreenOCRDlg::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!IsBusy() && event->mimeData() && HoldsPicture(*event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void CScreenOCRDlg::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (!IsBusy() && event->mimeData() && HoldsPicture(*event->mimeData()))
+        event->acceptProposedAction();
+}
+
+void CScreenOCRDlg::dropEvent(QDropEvent* event)
+{
+    if (IsBusy() || !event->mimeData() || !HoldsPicture(*event->mimeData()))
+        return;
+    SDroppedPicture dropped = DroppedPicture(*event->mimeData());
+    event->acceptProposedAction();
+    // Read once the drop has ended: the program the picture came from waits for its end.
+    m_bScanRunning = true;
+    m_strDelivered.clear();
+    KillTimer(TIMER_WELCOME_HINT);
+    QTimer::singleShot(0, this, [this, dropped = std::move(dropped)]() mutable {
+        if (!dropped.error.isEmpty())
+            Vob::MessageBox(this, dropped.error, QMessageBox::Warning);
+        else if (dropped.refused.isValid())
+            Vob::MessageBox(this,
+                            Res::LoadString(Res::IDS_DROPPED_TOO_LARGE)
+                                .arg(dropped.refused.width())
+                                .arg(dropped.refused.height())
+                                .arg(Platform::kMaxPicturePixels / 1'000'000),
+                            QMessageBox::Warning);
+        else if (!dropped.image.isNull())
+            ScanBitmap(std::move(dropped.image));
+        FinishScan();
+    });
+}
+
+void CScreenOCRDlg::DeliverRecent(const QString& text)
+{
+    try {
+        DeliverText(text);
+        ShowHint(Res::LoadString(Res::IDS_TEXT_COPIED));
+    } catch (const CPlatformException& e) {
+        Vob::MessageBox(this, e.Message(), QMessageBox::Warning);
+    }
+}
 
 void CScreenOCRDlg::ScanBitmap(QImage bitmap)
 {
@@ -71,6 +125,7 @@ void CScreenOCRDlg::ScanReading(std::unique_ptr<CReading> started, QImage bitmap
         QString text;
         QList<Ocr::SRange> doubtful;
         QStringList codeTexts;
+        SPageWords read;
         {
             const CWaitCursor wait;
             // The reading runs on a thread of its own while this one goes on serving the
@@ -91,6 +146,10 @@ void CScreenOCRDlg::ScanReading(std::unique_ptr<CReading> started, QImage bitmap
             text = reading->m_strText;
             doubtful = reading->m_doubtful;
             codeTexts = reading->m_codes;
+            read.size = reading->m_size;
+            read.readText = reading->m_strText;
+            read.words = reading->m_words;
+            read.codes = reading->m_codeBoxes;
         }
         // The same text for the result dialog and the clipboard; a code's content comes
         // first, as it is.
@@ -123,6 +182,9 @@ void CScreenOCRDlg::ScanReading(std::unique_ptr<CReading> started, QImage bitmap
         if (deliver && !text.isEmpty()) {
             DeliverText(text);
             m_strDelivered = text;
+            read.text = text;
+            m_lastReading = std::move(read);
+            m_menuRecent.Add(text);
             ShowHint(
                 Res::LoadString(codeTexts.isEmpty() ? Res::IDS_TEXT_COPIED : Res::IDS_CODE_COPIED));
         }

@@ -36,6 +36,8 @@ void CTrayIcon::BuildMenu()
         QAction* action = m_menu.addAction(Res::MenuText(id));
         connect(action, &QAction::triggered, this, [this, id] { RunSource(id); });
     }
+    // The dialog's own submenu: the same texts, kept in one place.
+    m_menu.addMenu(&m_dialog.RecentMenu());
     m_menu.addSeparator();
     m_menuLanguage.setTitle(m_dialog.LanguageMenu().title());
     m_menu.addMenu(&m_menuLanguage);

@@ -36,4 +36,14 @@ HRESULT CLayout::get_DoubtfulWords(QList<SRange>* ranges)
     return S_OK;
 }
 
+HRESULT CLayout::get_Words(QList<SLayoutWord>* words)
+{
+    if (!words)
+        return E_POINTER;
+    words->clear();
+    for (const SWord& word : m_words)
+        words->append({word.range, word.box, word.nLine, word.nBlock, word.fConfidence});
+    return S_OK;
+}
+
 } // namespace Ocr

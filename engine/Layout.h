@@ -30,6 +30,7 @@ public:
     HRESULT get_NumChars(std::int32_t* count) override;
     HRESULT get_Text(QString* text) override;
     HRESULT get_DoubtfulWords(QList<SRange>* ranges) override;
+    HRESULT get_Words(QList<SLayoutWord>* words) override;
 
     /// Every word with its confidence, for the benchmarks that choose kDoubtfulConfidence.
     const QList<SWord>& Words() const { return m_words; }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
 #include <QString>
 
 #include <cstdint>
@@ -16,6 +17,7 @@ using HRESULT = std::int32_t;
 
 inline constexpr HRESULT S_OK = 0;
 inline constexpr HRESULT E_FAIL = static_cast<HRESULT>(0x80004005u);
+inline constexpr HRESULT E_NOTIMPL = static_cast<HRESULT>(0x80004001u);
 inline constexpr HRESULT E_POINTER = static_cast<HRESULT>(0x80004003u);
 inline constexpr HRESULT E_INVALIDARG = static_cast<HRESULT>(0x80070057u);
 inline constexpr HRESULT E_OUTOFMEMORY = static_cast<HRESULT>(0x8007000Eu);
@@ -69,6 +71,18 @@ protected:
     virtual ~IObject() = default;
 };
 
+/// A word of get_Text with its place in the picture: its box in the picture's own pixels,
+/// the line and the block it belongs to (counted from 0 in reading order), and how sure the
+/// engine is of it (0 to 100).
+struct SLayoutWord
+{
+    SRange range;
+    QRect box;
+    int nLine = 0;
+    int nBlock = 0;
+    float fConfidence = 0;
+};
+
 class ILayout : public IObject
 {
 public:
@@ -78,6 +92,14 @@ public:
     /// The words of get_Text that the engine is unsure of, in text order: the places a
     /// reader should check.
     virtual HRESULT get_DoubtfulWords(QList<SRange>* ranges) = 0;
+    /// Every word of get_Text with its box, in text order; E_NOTIMPL where the engine
+    /// cannot tell.
+    virtual HRESULT get_Words(QList<SLayoutWord>* words)
+    {
+        if (words)
+            words->clear();
+        return E_NOTIMPL;
+    }
 };
 
 class IImage : public IObject

@@ -25,7 +25,6 @@ QImage CPage::Prepared(int* dpi)
 {
     std::lock_guard lock(m_mutex);
     if (m_prepared.isNull() && !m_source.isNull()) {
-        m_sourceSize = m_source.size();
         m_dSourceRatio = SourceDpi(m_source) > 0 ? SourceDpi(m_source) / kScreenDpi : 1.0;
         m_prepared = CImagePreparation(m_options).Prepare(m_source, SourceDpi(m_source), &m_nDpi);
         // Panes on grounds of their own are told apart by their colours, which only the
@@ -64,10 +63,22 @@ double CPage::SourceRatio()
     return m_dSourceRatio;
 }
 
-QSize CPage::SourceSize()
+QRect CPage::SourceBox(const QRect& box, QSize prepared) const
 {
-    std::lock_guard lock(m_mutex);
-    return m_sourceSize;
+    if (box.isEmpty() || m_sourceSize.isEmpty())
+        return {};
+    // Each preparation scales the page evenly and adds its margin on every side; its own
+    // scale comes from the picture's size, as the plain and the extreme ones may differ.
+    const int padding = std::max(0, m_options.nPadding);
+    const double scaleX = double(prepared.width() - 2 * padding) / m_sourceSize.width();
+    const double scaleY = double(prepared.height() - 2 * padding) / m_sourceSize.height();
+    if (scaleX <= 0 || scaleY <= 0)
+        return {};
+    const int left = int(std::floor((box.left() - padding) / scaleX));
+    const int top = int(std::floor((box.top() - padding) / scaleY));
+    const int right = int(std::ceil((box.right() + 1 - padding) / scaleX));
+    const int bottom = int(std::ceil((box.bottom() + 1 - padding) / scaleY));
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1)) & QRect(QPoint(), m_sourceSize);
 }
 
 QImage CPage::PreparedPlain(int* dpi)

@@ -27,7 +27,7 @@ public:
     static constexpr qint64 kMaxPanePixels = 10'000'000;
 
     CPage(QImage source, CImagePreparation::SOptions options)
-        : m_source(std::move(source)), m_options(options)
+        : m_source(std::move(source)), m_options(options), m_sourceSize(m_source.size())
     {
     }
 
@@ -50,23 +50,24 @@ public:
     /// picture prepared from it, width pixels wide with the preparation's margin; empty for
     /// a page of one pane. Known once the page is prepared.
     QList<int> PaneStarts(int width);
-    /// The source's size, known once the page is prepared.
-    QSize SourceSize();
+    /// The source's size.
+    QSize SourceSize() const { return m_sourceSize; }
     /// The source's device-pixel ratio (its resolution over 96 dpi), known once the page is
     /// prepared.
     double SourceRatio();
-    /// The margin every prepared picture has.
-    int Padding() const { return std::max(0, m_options.nPadding); }
+    /// A box in a picture prepared from the page (whole, of size prepared, margin included)
+    /// as a box of the page's own pixels, within the page.
+    QRect SourceBox(const QRect& box, QSize prepared) const;
 
 private:
     std::mutex m_mutex;
     QImage m_source;
     CImagePreparation::SOptions m_options;
+    const QSize m_sourceSize;
     QImage m_prepared;
     int m_nDpi = 0;
     QList<int> m_paneStarts;
     int m_nSourceWidth = 0;
-    QSize m_sourceSize;
     double m_dSourceRatio = 1.0;
 };
 

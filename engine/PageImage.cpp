@@ -20,10 +20,15 @@ void AppendReading(const SReading& part, SReading* reading)
     if (!reading->strText.isEmpty())
         reading->strText += QStringLiteral("\n\n");
     const qsizetype offset = reading->strText.size();
+    // The pane's lines and blocks follow those of the panes before it.
+    const int lines = reading->words.isEmpty() ? 0 : reading->words.constLast().nLine + 1;
+    const int blocks = reading->words.isEmpty() ? 0 : reading->words.constLast().nBlock + 1;
     reading->strText += part.strText;
     for (SWord word : part.words) {
         word.range.nStart += offset;
         word.range.nEnd += offset;
+        word.nLine += lines;
+        word.nBlock += blocks;
         reading->words.append(word);
     }
 }
@@ -63,7 +68,7 @@ HRESULT CPageImage::OCR(std::int32_t language, bool /*autoRotate*/, bool /*strai
     SReading reading;
     const QList<int> starts = m_pPage->PaneStarts(prepared.width());
     if (starts.isEmpty()) {
-        hr = ReadPicture(*api, prepared, dpi, cancelled, {}, &reading);
+        hr = ReadPicture(*api, prepared, prepared.width(), dpi, cancelled, {}, &reading);
     } else {
         // Panes side by side on grounds of their own are read one after the other, left to
         // right: their lines are no rows of one table.
@@ -74,10 +79,12 @@ HRESULT CPageImage::OCR(std::int32_t language, bool /*autoRotate*/, bool /*strai
                 const QList<int> at = m_pPage->PaneStarts(picture.width());
                 const int left = pane == 0 ? 0 : at.at(pane - 1);
                 const int right = pane == at.size() ? picture.width() : at.at(pane);
-                return picture.copy(left, 0, right - left, picture.height());
+                QImage piece = picture.copy(left, 0, right - left, picture.height());
+                piece.setOffset(QPoint(left, 0));
+                return piece;
             };
             SReading read;
-            hr = ReadPicture(*api, part(prepared), dpi, cancelled, part, &read);
+            hr = ReadPicture(*api, part(prepared), prepared.width(), dpi, cancelled, part, &read);
             // A gutter of line numbers shaded apart from its code is no pane: the picture
             // is read whole, and each number stays before its line.
             if (Succeeded(hr) && pane == 0 && OnlyNumbers(read.strText)) {
@@ -88,7 +95,7 @@ HRESULT CPageImage::OCR(std::int32_t language, bool /*autoRotate*/, bool /*strai
         }
         if (Succeeded(hr) && gutter) {
             reading = SReading{};
-            hr = ReadPicture(*api, prepared, dpi, cancelled, {}, &reading);
+            hr = ReadPicture(*api, prepared, prepared.width(), dpi, cancelled, {}, &reading);
         }
     }
     if (Failed(hr))
@@ -102,7 +109,7 @@ HRESULT CPageImage::OCR(std::int32_t language, bool /*autoRotate*/, bool /*strai
     return S_OK;
 }
 
-HRESULT CPageImage::ReadPicture(CTesseractApi& api, const QImage& picture, int dpi,
+HRESULT CPageImage::ReadPicture(CTesseractApi& api, const QImage& picture, int wholeWidth, int dpi,
                                 const std::function<bool()>& cancelled,
                                 const std::function<QImage(const QImage&)>& part,
                                 SReading* reading) const
@@ -113,26 +120,26 @@ HRESULT CPageImage::ReadPicture(CTesseractApi& api, const QImage& picture, int d
     const bool mayLookAgain =
         m_pPage->Options().bLookAgain && CPipeline::IsOn(EStep::LookAgain) &&
         qint64(picture.width()) * picture.height() <= CPage::kMaxLookAgainPixels;
-    HRESULT hr =
-        Read(api, picture, dpi, cancelled, ERead::Page, reading, mayLookAgain ? &leftOut : nullptr);
+    HRESULT hr = Read(api, picture, wholeWidth, dpi, cancelled, ERead::Page, reading,
+                      mayLookAgain ? &leftOut : nullptr);
     if (Failed(hr))
         return hr;
     // A sure reading that left letters out is only read again as one block (see LookAgain).
     if (mayLookAgain && (WorthAnotherLook(*reading) || leftOut))
-        hr = LookAgain(api, picture, dpi, cancelled, leftOut, part, reading);
+        hr = LookAgain(api, picture, wholeWidth, dpi, cancelled, leftOut, part, reading);
     reading->bLeftOut = leftOut;
     return hr;
 }
 
-HRESULT CPageImage::LookAgain(CTesseractApi& api, const QImage& prepared, int dpi,
+HRESULT CPageImage::LookAgain(CTesseractApi& api, const QImage& prepared, int wholeWidth, int dpi,
                               const std::function<bool()>& cancelled, bool leftOut,
                               const std::function<QImage(const QImage&)>& part,
                               SReading* reading) const
 {
     const auto tryReading = [&](const QImage& whole, int pictureDpi) {
         SReading other;
-        const HRESULT hr =
-            Read(api, part ? part(whole) : whole, pictureDpi, cancelled, ERead::Page, &other);
+        const HRESULT hr = Read(api, part ? part(whole) : whole, whole.width(), pictureDpi,
+                                cancelled, ERead::Page, &other);
         if (Succeeded(hr) && PreferOtherReading(*reading, other))
             *reading = std::move(other);
         return hr;
@@ -145,7 +152,8 @@ HRESULT CPageImage::LookAgain(CTesseractApi& api, const QImage& prepared, int dp
     {
         SReading other;
         bool otherLeftOut = true;
-        const HRESULT hr = Read(api, prepared, dpi, cancelled, ERead::Block, &other, &otherLeftOut);
+        const HRESULT hr =
+            Read(api, prepared, wholeWidth, dpi, cancelled, ERead::Block, &other, &otherLeftOut);
         if (Failed(hr))
             return hr;
         if (reading->words.isEmpty()
@@ -183,16 +191,29 @@ HRESULT CPageImage::LookAgain(CTesseractApi& api, const QImage& prepared, int dp
     return S_OK;
 }
 
-HRESULT CPageImage::Read(CTesseractApi& api, const QImage& picture, int dpi,
+HRESULT CPageImage::Read(CTesseractApi& api, const QImage& picture, int wholeWidth, int dpi,
                          const std::function<bool()>& cancelled, ERead mode, SReading* reading,
                          bool* leftOut) const
 {
     const HRESULT hr = api.Recognize(picture, dpi, &reading->strText, &reading->words, cancelled,
                                      mode, leftOut, &reading->lines);
-    const QSize source = m_pPage->SourceSize();
-    reading->nPadding = m_pPage->Padding();
-    reading->dScale =
-        source.width() > 0 ? double(picture.width() - 2 * reading->nPadding) / source.width() : 1.0;
+    if (Failed(hr))
+        return hr;
+    // Boxes on the page's own pixels, whichever picture was read (a pane's offset tells where
+    // it starts in the whole).
+    const QSize whole(wholeWidth, picture.height());
+    const auto onSource = [&](const QRect& box) {
+        return m_pPage->SourceBox(box.translated(picture.offset()), whole);
+    };
+    for (SWord& word : reading->words)
+        word.box = onSource(word.box);
+    for (SReadLine& line : reading->lines) {
+        line.box = onSource(line.box);
+        for (SReadWord& word : line.words) {
+            word.box = onSource(word.box);
+            word.symbols.clear();
+        }
+    }
     return hr;
 }
 
@@ -200,26 +221,6 @@ namespace {
 
 // A line this high on a 96 dpi screen holds large letters (a heading of 20 px and more).
 constexpr int kLargeLinePixels = 24;
-
-/// The reading's lines with their boxes on the source.
-QList<SReadLine> OnSource(const SReading& reading)
-{
-    const auto map = [&reading](const QRect& box) {
-        const double scale = reading.dScale > 0 ? reading.dScale : 1.0;
-        const int pad = reading.nPadding;
-        return QRect(QPoint(int((box.left() - pad) / scale), int((box.top() - pad) / scale)),
-                     QPoint(int((box.right() - pad) / scale), int((box.bottom() - pad) / scale)));
-    };
-    QList<SReadLine> lines = reading.lines;
-    for (SReadLine& line : lines) {
-        line.box = map(line.box);
-        for (SReadWord& word : line.words) {
-            word.box = map(word.box);
-            word.symbols.clear();
-        }
-    }
-    return lines;
-}
 
 } // namespace
 
@@ -247,22 +248,20 @@ HRESULT CPageImage::WeighAgainstPlain(CTesseractApi& api, const std::function<bo
         if (cancelled())
             return E_ABORT;
         SReading other;
-        const HRESULT hr = Read(api, picture, dpi, cancelled,
+        const HRESULT hr = Read(api, picture, picture.width(), dpi, cancelled,
                                 scale > 1.0 ? ERead::PlainBlock : ERead::PlainPage, &other);
         if (Failed(hr))
             return hr;
         TraceText(EStep::WeighPlain, other.strText);
         if (scale == 1.0 && putBack) {
             // What the reading lost and Tesseract alone read surely goes back in.
-            QList<SReadLine> lines = OnSource(*reading);
+            QList<SReadLine> lines = reading->lines;
             const int large = int(kLargeLinePixels * std::max(1.0, m_pPage->SourceRatio()));
-            if (PutBackLostWords(lines, OnSource(other), large)) {
+            if (PutBackLostWords(lines, other.lines, large)) {
                 reading->strText = CTesseractApi::TidyText(TextOfLines(lines));
                 reading->words = CTesseractApi::WordsOfLines(reading->strText, lines);
-                reading->lines = lines;
-                reading->dScale = 1.0;
-                reading->nPadding = 0;
-                TraceLines(EStep::LostWords, lines);
+                reading->lines = std::move(lines);
+                TraceLines(EStep::LostWords, reading->lines);
             }
         }
         if (!weigh)

@@ -28,12 +28,12 @@ private:
     /// Reads the picture (the page or one of its panes), and a doubtful reading again
     /// another way. part: the same pane of another picture prepared from the page; empty
     /// for the whole page.
-    HRESULT ReadPicture(CTesseractApi& api, const QImage& picture, int dpi,
+    HRESULT ReadPicture(CTesseractApi& api, const QImage& picture, int wholeWidth, int dpi,
                         const std::function<bool()>& cancelled,
                         const std::function<QImage(const QImage&)>& part, SReading* reading) const;
     /// Reads a doubtful reading's picture again another way and keeps the surer reading;
     /// a sure one that left letters out (leftOut) only as one block, kept when it is fuller.
-    HRESULT LookAgain(CTesseractApi& api, const QImage& prepared, int dpi,
+    HRESULT LookAgain(CTesseractApi& api, const QImage& prepared, int wholeWidth, int dpi,
                       const std::function<bool()>& cancelled, bool leftOut,
                       const std::function<QImage(const QImage&)>& part, SReading* reading) const;
 
@@ -44,8 +44,10 @@ private:
     /// read in panes).
     HRESULT WeighAgainstPlain(CTesseractApi& api, const std::function<bool()>& cancelled,
                               bool panes, SReading* reading) const;
-    /// Reads a picture prepared from the page, with its lines and how they map to the source.
-    HRESULT Read(CTesseractApi& api, const QImage& picture, int dpi,
+    /// Reads a picture prepared from the page, or a pane of one (its offset tells where the
+    /// pane starts in the whole, wholeWidth wide), with the words' and lines' boxes in the
+    /// page's pixels.
+    HRESULT Read(CTesseractApi& api, const QImage& picture, int wholeWidth, int dpi,
                  const std::function<bool()>& cancelled, ERead mode, SReading* reading,
                  bool* leftOut = nullptr) const;
 

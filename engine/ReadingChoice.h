@@ -14,11 +14,8 @@ struct SReading
 {
     QString strText;
     QList<SWord> words;
-    /// Its lines with their boxes on the picture read, which was the source magnified by
-    /// dScale with a margin of nPadding.
+    /// Its lines, with their boxes in the page's pixels.
     QList<SReadLine> lines;
-    double dScale = 1.0;
-    int nPadding = 0;
     /// Letters of the picture lie outside every word read.
     bool bLeftOut = false;
 };

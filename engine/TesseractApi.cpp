@@ -165,12 +165,20 @@ QList<SReadLine> ReadLines(tesseract::TessBaseAPI& api)
     return lines;
 }
 
-QList<std::pair<QString, float>> WordsOf(const QList<SReadLine>& lines)
+/// The words of the lines with their boxes, each with the number of its line among all and
+/// of its block among those the lines belong to.
+QList<std::pair<QString, SWord>> WordsOf(const QList<SReadLine>& lines)
 {
-    QList<std::pair<QString, float>> words;
-    for (const SReadLine& line : lines) {
+    QList<std::pair<QString, SWord>> words;
+    int block = -1, lastBlock = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const SReadLine& line = lines.at(i);
+        // Blocks are numbered as they come: the bands' and strips' own numbers leave gaps.
+        if (block < 0 || line.nBlock != lastBlock)
+            ++block;
+        lastBlock = line.nBlock;
         for (const SReadWord& word : line.words)
-            words.append({word.strText, word.fConfidence});
+            words.append({word.strText, SWord{{}, word.fConfidence, word.box, int(i), block}});
     }
     return words;
 }
@@ -663,13 +671,22 @@ QString CTesseractApi::TidyText(const QString& text)
 QList<SWord> CTesseractApi::PlaceWords(const QString& text,
                                        const QList<std::pair<QString, float>>& words)
 {
+    QList<std::pair<QString, SWord>> boxed;
+    for (const auto& [read, confidence] : words)
+        boxed.append({read, SWord{{}, confidence, {}, 0, 0}});
+    return PlaceWords(text, boxed);
+}
+
+QList<SWord> CTesseractApi::PlaceWords(const QString& text,
+                                       const QList<std::pair<QString, SWord>>& words)
+{
     // Between a blank and anything, or at either end of the text.
     const auto isBoundary = [&text](qsizetype at) {
         return at <= 0 || at >= text.size() || text.at(at).isSpace() || text.at(at - 1).isSpace();
     };
     QList<SWord> placed;
     qsizetype from = 0;
-    for (const auto& [read, confidence] : words) {
+    for (const auto& [read, found] : words) {
         const QString word = read.trimmed();
         if (word.isEmpty())
             continue;
@@ -678,7 +695,8 @@ QList<SWord> CTesseractApi::PlaceWords(const QString& text,
         for (qsizetype at = text.indexOf(word, from); at >= 0; at = text.indexOf(word, at + 1)) {
             const qsizetype end = at + word.size();
             if (isBoundary(at) && isBoundary(end)) {
-                placed.append({{at, end}, confidence});
+                placed.append(found);
+                placed.last().range = {at, end};
                 from = end;
                 break;
             }

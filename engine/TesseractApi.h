@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QImage>
 #include <QList>
+#include <QRect>
 #include <QString>
 
 #include <functional>
@@ -21,11 +22,15 @@ class TessBaseAPI;
 namespace Ocr {
 
 /// One word of a reading: where it stands in the tidied text, and how sure Tesseract is of
-/// it (0 to 100).
+/// it (0 to 100); where it stands in the picture read, and the line and block of the reading
+/// it belongs to (counted from 0 in reading order).
 struct SWord
 {
     SRange range;
     float fConfidence = 0;
+    QRect box;
+    int nLine = 0;
+    int nBlock = 0;
 };
 
 /// How a picture is read.
@@ -101,6 +106,10 @@ public:
     /// one that is not there is left out.
     static QList<SWord> PlaceWords(const QString& text,
                                    const QList<std::pair<QString, float>>& words);
+    /// The same for words that come with their boxes, lines and blocks (their ranges are
+    /// what is found).
+    static QList<SWord> PlaceWords(const QString& text,
+                                   const QList<std::pair<QString, SWord>>& words);
 
 private:
     struct SRead;

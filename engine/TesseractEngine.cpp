@@ -69,8 +69,11 @@ HRESULT CTesseractEngine::CreateDocument(IDocument** document)
         return E_POINTER;
     *document = nullptr;
     HRESULT hr = S_OK;
-    if (!m_pModels->Load(m_pModels->SystemLanguages(), &hr))
+    const std::shared_ptr<CTesseractApi> api = m_pModels->Load(m_pModels->SystemLanguages(), &hr);
+    if (!api)
         return E_FAIL;
+    if (m_nInstances > 0)
+        api->SetInstances(m_nInstances);
     *document = new CDocument(m_pModels, m_preparation);
     return S_OK;
 }

@@ -42,6 +42,11 @@ public:
     /// True while the models of a new language set are still loading.
     bool IsLoading() const;
 
+    /// How many Tesseract instances read one picture at once (1 to 8; by default one per
+    /// core), for documents made from now on: several engines that each read pages of their
+    /// own share the cores this way.
+    void SetInstances(int instances) { m_nInstances = instances; }
+
     /// For the benchmark: preparation steps and Tesseract settings of later documents.
     void SetPreparation(const CImagePreparation::SOptions& options) { m_preparation = options; }
     void SetVariables(const CTesseractApi::Variables& variables);
@@ -51,6 +56,7 @@ private:
     std::thread m_threadLoad;
     std::shared_ptr<std::atomic<bool>> m_pLoading = std::make_shared<std::atomic<bool>>(false);
     CImagePreparation::SOptions m_preparation;
+    int m_nInstances = 0; // 0: one per core
 };
 
 } // namespace Ocr

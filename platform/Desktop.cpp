@@ -140,6 +140,19 @@ SClipboardPicture CDesktopQt::ClipboardPicture()
     return picture;
 }
 
+bool CDesktopQt::SetClipboardTextAndHtml(const QString& text, const QString& html)
+{
+    if (html.isEmpty())
+        return SetClipboardText(text);
+    // One offer of both forms: a spreadsheet takes the HTML's cells, an editor the text.
+    auto* mime = new QMimeData;
+    mime->setText(text);
+    mime->setHtml(html);
+    QClipboard* clipboard = QGuiApplication::clipboard();
+    clipboard->setMimeData(mime, QClipboard::Clipboard);
+    return clipboard->text(QClipboard::Clipboard) == text;
+}
+
 bool CDesktopQt::SetClipboardText(const QString& text)
 {
     QClipboard* clipboard = QGuiApplication::clipboard();

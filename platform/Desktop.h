@@ -89,6 +89,13 @@ public:
     virtual SClipboardPicture ClipboardPicture() = 0;
     /// Puts the text on the clipboard; false when the desktop did not take it.
     virtual bool SetClipboardText(const QString& text) = 0;
+    /// The same with an HTML form beside the plain text (a table's cells), where the
+    /// desktop lets the program offer both; else the plain text alone. html empty: the text.
+    virtual bool SetClipboardTextAndHtml(const QString& text, const QString& html)
+    {
+        Q_UNUSED(html);
+        return SetClipboardText(text);
+    }
 };
 
 /// The implementation for the platform Qt runs on; the first call chooses it.

@@ -19,6 +19,7 @@ public:
     QStringList ClipboardKeeperCommand() const override;
     SClipboardPicture ClipboardPicture() override;
     bool SetClipboardText(const QString& text) override;
+    bool SetClipboardTextAndHtml(const QString& text, const QString& html) override;
 };
 
 std::unique_ptr<IDesktop> CreateX11Desktop();

@@ -3,10 +3,14 @@
 #include "platform/ScreenshotPortal.h"
 
 #include <QApplication>
+#include <QClipboard>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QImageReader>
+#include <QMimeData>
 #include <QProcess>
 #include <QScreen>
+#include <QThread>
 #include <QWidget>
 #include <QWindow>
 
@@ -23,6 +27,10 @@ constexpr int kPickTimeoutMs = 120000;
 constexpr int kHelperTimeoutMs = 3000;
 
 /// What wl-paste prints for the arguments; empty when it fails (an empty clipboard too).
+// How often, and how far apart, a clipboard offer of our own is looked for from outside.
+constexpr int kOfferChecks = 3;
+constexpr int kOfferCheckMs = 50;
+
 QByteArray RunClipboardTool(const QStringList& arguments)
 {
     QProcess tool;
@@ -183,6 +191,30 @@ public:
             return false;
         }
         return helper.exitStatus() == QProcess::NormalExit && helper.exitCode() == 0;
+    }
+
+    bool SetClipboardTextAndHtml(const QString& text, const QString& html) override
+    {
+        // wl-copy serves one content under every type it offers: a table's HTML would reach
+        // an editor as markup. Only our own data device can offer both forms, and the
+        // compositor lets it only just after input of ours (a drag on the overlay).
+        if (html.isEmpty())
+            return SetClipboardText(text);
+        auto* mime = new QMimeData;
+        mime->setText(text);
+        mime->setHtml(html);
+        QGuiApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
+        // The offer goes out with the next rounds of the event loop; another client then
+        // tells whether the compositor took it.
+        for (int attempt = 0; attempt < kOfferChecks; ++attempt) {
+            QThread::msleep(kOfferCheckMs);
+            QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, kOfferCheckMs);
+            const QList<QByteArray> types =
+                RunClipboardTool({QStringLiteral("--list-types")}).split('\n');
+            if (types.contains(QByteArrayLiteral("text/html")))
+                return true;
+        }
+        return SetClipboardText(text);
     }
 
     QStringList ClipboardKeeperCommand() const override

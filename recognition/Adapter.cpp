@@ -41,6 +41,21 @@ void GetDoubtfulWords(Ocr::ILayout& layout, qsizetype length, QList<Ocr::SRange>
     }
 }
 
+/// The layout's words that lie within the first length characters; none when the layout
+/// cannot tell.
+void GetWords(Ocr::ILayout& layout, qsizetype length, QList<Ocr::SLayoutWord>* words)
+{
+    QList<Ocr::SLayoutWord> all;
+    if (Ocr::Failed(layout.get_Words(&all)))
+        return;
+    for (Ocr::SLayoutWord word : all) {
+        word.range.nStart = std::max<qsizetype>(word.range.nStart, 0);
+        word.range.nEnd = std::min(word.range.nEnd, length);
+        if (word.range.nStart < word.range.nEnd)
+            words->append(word);
+    }
+}
+
 } // namespace
 
 int FindTiffWriter(QByteArray* mimeType, const QList<QByteArray>& mimeTypes)
@@ -123,10 +138,12 @@ QString RecognizeFile(Ocr::IEngine& engine, const QString& path)
 }
 
 QString RecognizeFile(Ocr::IEngine& engine, const QString& path, QList<Ocr::SRange>* doubtful,
-                      TokenRules repairs)
+                      TokenRules repairs, QList<Ocr::SLayoutWord>* words)
 {
     if (doubtful)
         doubtful->clear();
+    if (words)
+        words->clear();
     Ocr::Ref<Ocr::IDocument> document;
     ThrowIfFailed(engine.CreateDocument(document.Out()));
     ThrowIfFailed(document->Create(path));
@@ -148,6 +165,8 @@ QString RecognizeFile(Ocr::IEngine& engine, const QString& path, QList<Ocr::SRan
             text.truncate(nul);
         if (doubtful)
             GetDoubtfulWords(*layout, text.size(), doubtful);
+        if (words)
+            GetWords(*layout, text.size(), words);
     }
     if (repairs == ETokenRule::None || text.isEmpty() ||
         !Ocr::CPipeline::IsOn(Ocr::EStep::TokenRepair))
@@ -156,5 +175,25 @@ QString RecognizeFile(Ocr::IEngine& engine, const QString& path, QList<Ocr::SRan
     Ocr::TraceText(Ocr::EStep::TokenRepair, repaired.text);
     if (doubtful)
         *doubtful = MapRanges(*doubtful, repaired.map);
+    if (words && !words->isEmpty()) {
+        // Words stand apart by blanks; a repair that takes the blank out ("www. example.org")
+        // makes one word of two, whose box holds both.
+        QList<Ocr::SLayoutWord> placed;
+        for (Ocr::SLayoutWord word : std::as_const(*words)) {
+            const QList<Ocr::SRange> mapped = MapRanges({word.range}, repaired.map);
+            if (mapped.isEmpty())
+                continue; // the repair dropped all of it
+            word.range = mapped.constFirst();
+            if (!placed.isEmpty() && placed.constLast().range.nEnd >= word.range.nStart) {
+                placed.last().range.nEnd = std::max(placed.constLast().range.nEnd, word.range.nEnd);
+                placed.last().box |= word.box;
+                placed.last().fConfidence =
+                    std::min(placed.constLast().fConfidence, word.fConfidence);
+                continue;
+            }
+            placed.append(word);
+        }
+        *words = std::move(placed);
+    }
     return std::move(repaired.text);
 }

@@ -34,5 +34,8 @@ QString RecognizeFile(Ocr::IEngine& engine, const QString& path);
 /// are a help, not the result: when the engine cannot give them, the list stays empty.
 /// Addresses, paths, numbers and codes in the text are repaired by the rules given
 /// (RepairTokens); the benchmarks leave some out to measure them.
+/// words, when given, gets every word with its box in the picture's pixels (empty when the
+/// engine cannot tell), its range into the text returned.
 QString RecognizeFile(Ocr::IEngine& engine, const QString& path, QList<Ocr::SRange>* doubtful,
-                      TokenRules repairs = ETokenRule::All);
+                      TokenRules repairs = ETokenRule::All,
+                      QList<Ocr::SLayoutWord>* words = nullptr);

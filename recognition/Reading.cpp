@@ -80,66 +80,85 @@ void CReading::Wait()
         loop.exec();
 }
 
+SPictureReading ReadPicture(Ocr::IEngine& engine, QImage picture, bool wantDoubtful, bool wantWords,
+                            const std::atomic<bool>* cancelled)
+{
+    SPictureReading result;
+    const auto isCancelled = [cancelled] { return cancelled && cancelled->load(); };
+    Vob::CTempFile file;
+    QString folder, reason;
+    if (!file.Create(&folder, &reason))
+        throw CPlatformException(Res::LoadString(Res::IDS_TEMP_FOLDER_FAILED)
+                                     .arg(QDir::toNativeSeparators(folder), reason));
+    // Codes are rare on a screen: a screen-sized picture is read while they are looked
+    // for (a twentieth of a second on a full screen), and read again without them only
+    // where there are some. A larger one is looked at first, so that the picture
+    // (hundreds of megabytes at 8000 x 6000) goes once it is written, before the engine
+    // loads its own copy.
+    const bool alongside = qint64(picture.width()) * picture.height() <= kCodesAlongsidePixels;
+    std::future<QList<Ocr::SCode>> looking;
+    QList<Ocr::SCode> codes;
+    if (alongside)
+        looking = std::async(std::launch::async, [copy = picture] { return Ocr::ReadCodes(copy); });
+    else
+        codes = Ocr::ReadCodes(picture);
+    const auto read = [&](QImage written) {
+        SaveBitmapAsTiff(std::move(written), file.Descriptor(), file.Path());
+        result.strText =
+            RecognizeFile(engine, file.Path(), wantDoubtful ? &result.doubtful : nullptr,
+                          ETokenRule::All, wantWords ? &result.words : nullptr);
+    };
+    if (alongside) {
+        std::exception_ptr failed;
+        try {
+            read(picture);
+        } catch (const CEngineException&) {
+            failed = std::current_exception();
+        }
+        codes = looking.get();
+        if (!codes.isEmpty() && !isCancelled()) {
+            result.strText.clear();
+            result.doubtful.clear();
+            result.words.clear();
+            failed = nullptr;
+            try {
+                read(WithoutCodes(picture, codes));
+            } catch (const CEngineException&) {
+                // A code alone is a result: its picture need not hold any text.
+            }
+        }
+        if (failed)
+            std::rethrow_exception(failed);
+    } else {
+        QImage written = codes.isEmpty() ? std::move(picture) : WithoutCodes(picture, codes);
+        picture = QImage();
+        try {
+            read(std::move(written));
+        } catch (const CEngineException&) {
+            if (codes.isEmpty())
+                throw;
+        }
+    }
+    result.codes = std::move(codes);
+    if (!file.Remove(&reason))
+        throw CPlatformException(Res::LoadString(Res::IDS_TEMP_REMOVE_FAILED)
+                                     .arg(QDir::toNativeSeparators(file.Path()), reason));
+    return result;
+}
+
 void CReading::Run(QImage picture, bool wantDoubtful)
 {
     try {
-        Vob::CTempFile file;
-        QString folder, reason;
-        if (!file.Create(&folder, &reason))
-            throw CPlatformException(Res::LoadString(Res::IDS_TEMP_FOLDER_FAILED)
-                                         .arg(QDir::toNativeSeparators(folder), reason));
-        // Codes are rare on a screen: a screen-sized picture is read while they are looked
-        // for (a twentieth of a second on a full screen), and read again without them only
-        // where there are some. A larger one is looked at first, so that the picture
-        // (hundreds of megabytes at 8000 x 6000) goes once it is written, before the engine
-        // loads its own copy.
-        const bool alongside = qint64(picture.width()) * picture.height() <= kCodesAlongsidePixels;
-        std::future<QList<Ocr::SCode>> looking;
-        QList<Ocr::SCode> codes;
-        if (alongside)
-            looking =
-                std::async(std::launch::async, [copy = picture] { return Ocr::ReadCodes(copy); });
-        else
-            codes = Ocr::ReadCodes(picture);
-        const auto read = [&](QImage written) {
-            SaveBitmapAsTiff(std::move(written), file.Descriptor(), file.Path());
-            m_strText = RecognizeFile(m_engine, file.Path(), wantDoubtful ? &m_doubtful : nullptr);
-        };
-        if (alongside) {
-            std::exception_ptr failed;
-            try {
-                read(picture);
-            } catch (const CEngineException&) {
-                failed = std::current_exception();
-            }
-            codes = looking.get();
-            if (!codes.isEmpty() && !m_bCancelled) {
-                m_strText.clear();
-                m_doubtful.clear();
-                failed = nullptr;
-                try {
-                    read(WithoutCodes(picture, codes));
-                } catch (const CEngineException&) {
-                    // A code alone is a result: its picture need not hold any text.
-                }
-            }
-            if (failed)
-                std::rethrow_exception(failed);
-        } else {
-            QImage written = codes.isEmpty() ? std::move(picture) : WithoutCodes(picture, codes);
-            picture = QImage();
-            try {
-                read(std::move(written));
-            } catch (const CEngineException&) {
-                if (codes.isEmpty())
-                    throw;
-            }
-        }
-        for (const Ocr::SCode& code : codes)
+        m_size = picture.size();
+        // The words' boxes cost nothing more: the engine has them anyway.
+        SPictureReading read =
+            ReadPicture(m_engine, std::move(picture), wantDoubtful, true, &m_bCancelled);
+        m_strText = std::move(read.strText);
+        m_doubtful = std::move(read.doubtful);
+        m_words = std::move(read.words);
+        for (const Ocr::SCode& code : read.codes)
             m_codes.append(code.text);
-        if (!file.Remove(&reason))
-            throw CPlatformException(Res::LoadString(Res::IDS_TEMP_REMOVE_FAILED)
-                                         .arg(QDir::toNativeSeparators(file.Path()), reason));
+        m_codeBoxes = std::move(read.codes);
     } catch (...) {
         m_error = std::current_exception();
     }

@@ -136,7 +136,7 @@ constexpr std::array kStrings{
           QT_TRANSLATE_NOOP("StringTable", "The text could not be put on the clipboard.")},
     Entry{IDS_TEMP_REMOVE_FAILED,
           QT_TRANSLATE_NOOP("StringTable", "The temporary file could not be removed\n%1\n%2")},
-    Entry{IDS_KEEP_IN_TRAY, QT_TRANSLATE_NOOP("StringTable", "Keep in &Tray")},
+    Entry{IDS_KEEP_IN_TRAY, QT_TRANSLATE_NOOP("StringTable", "Keep in Tra&y")},
     Entry{IDS_START_AT_LOGIN, QT_TRANSLATE_NOOP("StringTable", "Start at Lo&gin")},
     Entry{IDS_KEYBOARD_SHORTCUT, QT_TRANSLATE_NOOP("StringTable", "&Keyboard Shortcut...")},
     Entry{IDS_SHOW_QUILLION, QT_TRANSLATE_NOOP("StringTable", "Sho&w Quillion")},
@@ -174,6 +174,85 @@ constexpr std::array kStrings{
           QT_TRANSLATE_NOOP("StringTable", "Exit status with --print: 0 when text was delivered, 1 "
                                            "when none was found or the selection was cancelled, 2 "
                                            "on wrong usage.")},
+    Entry{IDS_FILE_MISSING, QT_TRANSLATE_NOOP("StringTable", "There is no such file.")},
+    Entry{IDS_FILE_FOLDER, QT_TRANSLATE_NOOP("StringTable", "It is a folder, not a file.")},
+    Entry{IDS_FILE_UNREADABLE, QT_TRANSLATE_NOOP("StringTable", "It cannot be read: %1")},
+    Entry{IDS_FILE_NOT_A_PICTURE,
+          QT_TRANSLATE_NOOP(
+              "StringTable",
+              "It is neither a picture (PNG, JPEG, TIFF, WebP, BMP, GIF, PNM) nor a PDF file.")},
+    Entry{IDS_FILE_DAMAGED,
+          QT_TRANSLATE_NOOP("StringTable", "It is damaged and cannot be decoded. %1")},
+    Entry{IDS_FILE_TOO_LARGE,
+          QT_TRANSLATE_NOOP("StringTable", "The page is too large to be read (%1 x %2 pixels). "
+                                           "Quillion reads pages of up to %3 million pixels.")},
+    Entry{IDS_FILE_ENCRYPTED,
+          QT_TRANSLATE_NOOP(
+              "StringTable",
+              "The PDF file is encrypted; Quillion cannot open it without its password.")},
+    Entry{IDS_FILE_TOO_MANY_BYTES,
+          QT_TRANSLATE_NOOP("StringTable", "The file is larger than %1 MB.")},
+    Entry{IDS_FILE_NOT_A_FILE,
+          QT_TRANSLATE_NOOP("StringTable", "It is not a file but a device or a socket.")},
+    Entry{IDS_FILE_PDF_UNREADABLE,
+          QT_TRANSLATE_NOOP("StringTable", "(poppler cannot read it as a PDF)")},
+    Entry{IDS_FILE_READ_FAILED, QT_TRANSLATE_NOOP("StringTable", "The page could not be read: %1")},
+    Entry{IDS_CMD_FILE,
+          QT_TRANSLATE_NOOP("StringTable",
+                            "Read the text of picture files and PDF pages (\"-\": a picture on "
+                            "standard input) and write it to standard output; needs no display.")},
+    Entry{
+        IDS_CMD_FORMAT,
+        QT_TRANSLATE_NOOP("StringTable",
+                          "With --file or --print: text (the default), tsv (one row per word with "
+                          "its box) or json (pages, lines, words and codes with their boxes).")},
+    Entry{IDS_CMD_LANG,
+          QT_TRANSLATE_NOOP("StringTable", "With --file: the reading languages, as Tesseract names "
+                                           "them (deu+eng), in place of the settings' ones.")},
+    Entry{IDS_CMD_LINE_BREAKS,
+          QT_TRANSLATE_NOOP(
+              "StringTable",
+              "With --file: keep, paragraphs or single, in place of the settings' line breaks.")},
+    Entry{IDS_CMD_BAD_FORMAT,
+          QT_TRANSLATE_NOOP("StringTable", "Unknown format \"%1\": use text, tsv or json.")},
+    Entry{IDS_CMD_BAD_LINE_BREAKS,
+          QT_TRANSLATE_NOOP("StringTable",
+                            "Unknown line breaks \"%1\": use keep, paragraphs or single.")},
+    Entry{IDS_CMD_FILE_OPTION_ONLY, QT_TRANSLATE_NOOP("StringTable", "%1 goes with --file.")},
+    Entry{IDS_CMD_FORMAT_NEEDS,
+          QT_TRANSLATE_NOOP("StringTable", "--format goes with --file or --print.")},
+    Entry{IDS_CMD_FILE_ALONE,
+          QT_TRANSLATE_NOOP("StringTable",
+                            "--file reads files only; it goes with no source and no --print.")},
+    Entry{IDS_CMD_LANG_MISSING,
+          QT_TRANSLATE_NOOP(
+              "StringTable",
+              "No language data for \"%1\" is installed (Debian's package %2); installed: %3.")},
+    Entry{IDS_CMD_FILE_EXIT_CODES,
+          QT_TRANSLATE_NOOP("StringTable",
+                            "Exit status with --file: 0 when every file gave text, 1 when some "
+                            "gave none, 2 on wrong usage or when a file could not be read.")},
+    Entry{IDS_CMD_FILE_PROGRESS, QT_TRANSLATE_NOOP("StringTable", "%1 of %2 pages read")},
+    Entry{IDS_CMD_FILE_DONE, QT_TRANSLATE_NOOP("StringTable", "%1 of %2 pages read (%3)")},
+    Entry{IDS_CMD_ENGINE_FAILED,
+          QT_TRANSLATE_NOOP(
+              "StringTable",
+              "The Tesseract OCR engine cannot load the languages %1 (data folder: %2).")},
+    Entry{IDS_CMD_FILE_NEEDS_PATH,
+          QT_TRANSLATE_NOOP("StringTable",
+                            "--file needs at least one file (\"-\" for standard input).")},
+    Entry{IDS_RECENT_TEXTS, QT_TRANSLATE_NOOP("StringTable", "Recent &Texts")},
+    Entry{IDS_RECENT_KEEP, QT_TRANSLATE_NOOP("StringTable", "&Keep Recent Texts")},
+    Entry{IDS_RECENT_CLEAR, QT_TRANSLATE_NOOP("StringTable", "&Clear Recent Texts")},
+    Entry{IDS_RECENT_NONE, QT_TRANSLATE_NOOP("StringTable", "(no texts read yet)")},
+    Entry{IDS_RECENT_NOT_STORED,
+          QT_TRANSLATE_NOOP("StringTable", "The recent texts could not be stored in\n%1\n%2")},
+    Entry{IDS_DROPPED_TOO_LARGE,
+          QT_TRANSLATE_NOOP("StringTable",
+                            "The dropped picture is too large to be read (%1 x %2 pixels). "
+                            "Quillion reads pictures of up to %3 million pixels.")},
+    Entry{IDS_DROPPED_UNREADABLE,
+          QT_TRANSLATE_NOOP("StringTable", "The dropped file cannot be read:\n%1\n%2")},
 };
 
 struct ControlEntry

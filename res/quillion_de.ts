@@ -242,7 +242,7 @@ sudo apt install tesseract-ocr-fra</translation>
 %2</translation>
     </message>
     <message>
-        <source>Keep in &amp;Tray</source>
+        <source>Keep in Tra&amp;y</source>
         <translation>Im &amp;Infobereich halten</translation>
     </message>
     <message>
@@ -315,6 +315,146 @@ eine Taste.</translation>
     <message>
         <source>Start with the dialog hidden in the tray.</source>
         <translation>Mit dem Dialog im Infobereich verborgen starten.</translation>
+    </message>
+    <message>
+        <source>There is no such file.</source>
+        <translation>Diese Datei gibt es nicht.</translation>
+    </message>
+    <message>
+        <source>It is a folder, not a file.</source>
+        <translation>Das ist ein Ordner, keine Datei.</translation>
+    </message>
+    <message>
+        <source>It cannot be read: %1</source>
+        <translation>Die Datei kann nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>It is neither a picture (PNG, JPEG, TIFF, WebP, BMP, GIF, PNM) nor a PDF file.</source>
+        <translation>Das ist weder ein Bild (PNG, JPEG, TIFF, WebP, BMP, GIF, PNM) noch eine PDF-Datei.</translation>
+    </message>
+    <message>
+        <source>It is damaged and cannot be decoded. %1</source>
+        <translation>Die Datei ist beschädigt und kann nicht entschlüsselt werden. %1</translation>
+    </message>
+    <message>
+        <source>The page is too large to be read (%1 x %2 pixels). Quillion reads pages of up to %3 million pixels.</source>
+        <translation>Die Seite ist zu groß zum Lesen (%1 x %2 Pixel). Quillion liest Seiten mit bis zu %3 Millionen Pixeln.</translation>
+    </message>
+    <message>
+        <source>The PDF file is encrypted; Quillion cannot open it without its password.</source>
+        <translation>Die PDF-Datei ist verschlüsselt; ohne ihr Kennwort kann Quillion sie nicht öffnen.</translation>
+    </message>
+    <message>
+        <source>The file is larger than %1 MB.</source>
+        <translation>Die Datei ist größer als %1 MB.</translation>
+    </message>
+    <message>
+        <source>It is not a file but a device or a socket.</source>
+        <translation>Das ist keine Datei, sondern ein Gerät oder ein Socket.</translation>
+    </message>
+    <message>
+        <source>(poppler cannot read it as a PDF)</source>
+        <translation>(poppler kann sie nicht als PDF lesen)</translation>
+    </message>
+    <message>
+        <source>The page could not be read: %1</source>
+        <translation>Die Seite konnte nicht gelesen werden: %1</translation>
+    </message>
+    <message>
+        <source>Read the text of picture files and PDF pages ("-": a picture on standard input) and write it to standard output; needs no display.</source>
+        <translation>Den Text von Bilddateien und PDF-Seiten lesen ("-": ein Bild auf der Standardeingabe) und auf die Standardausgabe schreiben; braucht keine Anzeige.</translation>
+    </message>
+    <message>
+        <source>With --file or --print: text (the default), tsv (one row per word with its box) or json (pages, lines, words and codes with their boxes).</source>
+        <translation>Mit --file oder --print: text (Vorgabe), tsv (eine Zeile je Wort mit seinem Rahmen) oder json (Seiten, Zeilen, Wörter und Codes mit ihren Rahmen).</translation>
+    </message>
+    <message>
+        <source>With --file: the reading languages, as Tesseract names them (deu+eng), in place of the settings' ones.</source>
+        <translation>Mit --file: die Lesesprachen mit Tesseracts Namen (deu+eng) statt derer aus den Einstellungen.</translation>
+    </message>
+    <message>
+        <source>With --file: keep, paragraphs or single, in place of the settings' line breaks.</source>
+        <translation>Mit --file: keep, paragraphs oder single statt der Zeilenumbrüche aus den Einstellungen.</translation>
+    </message>
+    <message>
+        <source>Unknown format "%1": use text, tsv or json.</source>
+        <translation>Unbekanntes Format "%1": text, tsv oder json verwenden.</translation>
+    </message>
+    <message>
+        <source>Unknown line breaks "%1": use keep, paragraphs or single.</source>
+        <translation>Unbekannte Zeilenumbrüche "%1": keep, paragraphs oder single verwenden.</translation>
+    </message>
+    <message>
+        <source>%1 goes with --file.</source>
+        <translation>%1 gehört zu --file.</translation>
+    </message>
+    <message>
+        <source>--format goes with --file or --print.</source>
+        <translation>--format gehört zu --file oder --print.</translation>
+    </message>
+    <message>
+        <source>--file reads files only; it goes with no source and no --print.</source>
+        <translation>--file liest nur Dateien; es gehört zu keiner Quelle und keinem --print.</translation>
+    </message>
+    <message>
+        <source>No language data for "%1" is installed (Debian's package %2); installed: %3.</source>
+        <translation>Für "%1" sind keine Sprachdaten installiert (Debian-Paket %2); installiert: %3.</translation>
+    </message>
+    <message>
+        <source>Exit status with --file: 0 when every file gave text, 1 when some gave none, 2 on wrong usage or when a file could not be read.</source>
+        <translation>Exit-Status mit --file: 0, wenn jede Datei Text ergab, 1, wenn eine keinen ergab, 2 bei falschem Aufruf oder wenn eine Datei nicht gelesen werden konnte.</translation>
+    </message>
+    <message>
+        <source>%1 of %2 pages read</source>
+        <translation>%1 von %2 Seiten gelesen</translation>
+    </message>
+    <message>
+        <source>%1 of %2 pages read (%3)</source>
+        <translation>%1 von %2 Seiten gelesen (%3)</translation>
+    </message>
+    <message>
+        <source>The Tesseract OCR engine cannot load the languages %1 (data folder: %2).</source>
+        <translation>Die Tesseract-Texterkennung kann die Sprachen %1 nicht laden (Datenordner: %2).</translation>
+    </message>
+    <message>
+        <source>--file needs at least one file ("-" for standard input).</source>
+        <translation>--file braucht mindestens eine Datei ("-" für die Standardeingabe).</translation>
+    </message>
+    <message>
+        <source>Recent &amp;Texts</source>
+        <translation>&amp;Letzte Texte</translation>
+    </message>
+    <message>
+        <source>&amp;Keep Recent Texts</source>
+        <translation>Letzte Texte &amp;behalten</translation>
+    </message>
+    <message>
+        <source>&amp;Clear Recent Texts</source>
+        <translation>Letzte Texte &amp;löschen</translation>
+    </message>
+    <message>
+        <source>(no texts read yet)</source>
+        <translation>(noch keine Texte gelesen)</translation>
+    </message>
+    <message>
+        <source>The recent texts could not be stored in
+%1
+%2</source>
+        <translation>Die letzten Texte konnten nicht gespeichert werden in
+%1
+%2</translation>
+    </message>
+    <message>
+        <source>The dropped picture is too large to be read (%1 x %2 pixels). Quillion reads pictures of up to %3 million pixels.</source>
+        <translation>Das abgelegte Bild ist zu groß zum Lesen (%1 x %2 Pixel). Quillion liest Bilder mit bis zu %3 Millionen Pixeln.</translation>
+    </message>
+    <message>
+        <source>The dropped file cannot be read:
+%1
+%2</source>
+        <translation>Die abgelegte Datei kann nicht gelesen werden:
+%1
+%2</translation>
     </message>
 </context>
 <context>

@@ -16,13 +16,13 @@ run_packages=(
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
   qt6-image-formats-plugins libgl-dev
   libtesseract-dev libleptonica-dev tesseract-ocr tesseract-ocr-eng tesseract-ocr-deu libzxing-dev
-  xclip wl-clipboard qt6-wayland fonts-dejavu-core
+  xclip wl-clipboard qt6-wayland fonts-dejavu-core libpoppler-qt6-dev
 )
 # What the tests need besides: an X server, a window manager, tools that drive and read
 # the screen and the clipboard, fonts for the test pictures, the package tools.
 test_packages=(
   xvfb xauth openbox xdotool x11-utils imagemagick fonts-liberation
-  desktop-file-utils appstream dpkg-dev file qrencode
+  desktop-file-utils appstream dpkg-dev file qrencode img2pdf poppler-utils
   # Reading languages beyond English and German, for the tests that read them (a
   # non-Latin script among them).
   tesseract-ocr-fra tesseract-ocr-rus

@@ -107,10 +107,17 @@ std::optional<SRequest> CCommandMessage::DecodeRequest(const SMessage& message)
         if (source < std::uint8_t(ScanSource::Region) ||
             source > std::uint8_t(ScanSource::Clipboard))
             return std::nullopt;
-        if ((flags & ~kPrint) != 0)
+        if ((flags & ~(kPrint | kTsv | kJson)) != 0)
+            return std::nullopt;
+        // A format is only for a printed text, and there is one.
+        const int formats = ((flags & kTsv) != 0) + ((flags & kJson) != 0);
+        if (formats > 1 || (formats == 1 && (flags & kPrint) == 0))
             return std::nullopt;
         request.source = static_cast<ScanSource>(source);
         request.print = (flags & kPrint) != 0;
+        request.format = (flags & kTsv)    ? PrintFormat::Tsv
+                         : (flags & kJson) ? PrintFormat::Json
+                                           : PrintFormat::Text;
         return request;
     }
     default:
@@ -118,9 +125,14 @@ std::optional<SRequest> CCommandMessage::DecodeRequest(const SMessage& message)
     }
 }
 
-QByteArray CCommandMessage::EncodeScan(ScanSource source, bool print)
+QByteArray CCommandMessage::EncodeScan(ScanSource source, bool print, PrintFormat format)
 {
-    const char payload[2] = {static_cast<char>(source), static_cast<char>(print ? kPrint : 0)};
+    std::uint8_t flags = print ? kPrint : 0;
+    if (print && format == PrintFormat::Tsv)
+        flags |= kTsv;
+    else if (print && format == PrintFormat::Json)
+        flags |= kJson;
+    const char payload[2] = {static_cast<char>(source), static_cast<char>(flags)};
     return Encode(MessageKind::Scan, QByteArrayView(payload, 2));
 }
 

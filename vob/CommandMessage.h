@@ -18,9 +18,9 @@ namespace Vob {
 enum class MessageKind : std::uint8_t
 {
     // Requests, later start -> running instance
-    Activate = 1, ///< bring the main window to the front; payload: the activation token
-    Scan = 2,     ///< run a source; payload: source byte, flags byte
-              // Answers, running instance -> later start
+    Activate = 1,  ///< bring the main window to the front; payload: the activation token
+    Scan = 2,      ///< run a source; payload: source byte, flags byte
+                   // Answers, running instance -> later start
     Accepted = 16, ///< the request was taken
     Busy = 17,     ///< a scan or a modal window is running; nothing was done
     Text = 18,     ///< the scan's text (UTF-8), for a request with kPrint
@@ -41,11 +41,20 @@ struct SMessage
 };
 
 /// A decoded request, checked field by field.
+/// What a printed scan's text comes as.
+enum class PrintFormat : std::uint8_t
+{
+    Text,
+    Tsv,  ///< one row per word with its box
+    Json, ///< the lines and words with their boxes
+};
+
 struct SRequest
 {
     MessageKind kind = MessageKind::Activate;
     ScanSource source = ScanSource::Region;
     bool print = false;
+    PrintFormat format = PrintFormat::Text;
     QByteArray activationToken; ///< printable ASCII only, may be empty
 };
 
@@ -60,6 +69,9 @@ public:
     static constexpr qsizetype kMaxAnswerPayload = 64 * 1024 * 1024;
     /// Scan flag: the later start waits for the text and prints it.
     static constexpr std::uint8_t kPrint = 0x01;
+    /// Scan flags with kPrint: the text comes as TSV or as JSON (never both).
+    static constexpr std::uint8_t kTsv = 0x02;
+    static constexpr std::uint8_t kJson = 0x04;
 
     enum class Status
     {
@@ -82,7 +94,8 @@ public:
     /// The request a message stands for; nothing for answers and for payloads that do
     /// not have exactly the form of their kind.
     static std::optional<SRequest> DecodeRequest(const SMessage& message);
-    static QByteArray EncodeScan(ScanSource source, bool print);
+    static QByteArray EncodeScan(ScanSource source, bool print,
+                                 PrintFormat format = PrintFormat::Text);
     static QByteArray EncodeActivate(QByteArrayView activationToken);
 };
 

@@ -53,6 +53,8 @@ public:
     void SetText(const QString& text) { m_strText = text; }
     /// The ranges the layout reports as doubtful words (none by default).
     void SetDoubtful(const QList<Ocr::SRange>& ranges) { m_doubtful = ranges; }
+    /// The words with their boxes the layout reports; none set: it cannot tell (E_NOTIMPL).
+    void SetWords(const QList<Ocr::SLayoutWord>& words) { m_words = words; }
     /// The character count the layout reports; by default the text's length.
     void SetNumChars(std::int32_t count) { m_nNumChars = count; }
     /// The number of images the collection holds (1 by default).
@@ -206,6 +208,16 @@ private:
             *ranges = m_engine.m_doubtful;
             return hr;
         }
+        // Not a step of its own: the calls the tests expect stay as they were.
+        Ocr::HRESULT get_Words(QList<Ocr::SLayoutWord>* words) override
+        {
+            if (words == nullptr)
+                return Ocr::E_POINTER;
+            if (!m_engine.m_words)
+                return Ocr::ILayout::get_Words(words);
+            *words = *m_engine.m_words;
+            return Ocr::S_OK;
+        }
     };
 
     class CImage : public Ocr::IImage, public CObject
@@ -326,6 +338,7 @@ private:
     }
 
     QString m_strText;
+    std::optional<QList<Ocr::SLayoutWord>> m_words;
     QList<Ocr::SRange> m_doubtful;
     std::optional<std::int32_t> m_nNumChars;
     std::int32_t m_nImageCount = 1;

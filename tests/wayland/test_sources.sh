@@ -256,4 +256,42 @@ focus_pid "$viewer_one"
 clipboard_source "another program in front"
 pass "--clipboard with another program in front puts the picture's text on the clipboard"
 
+# --- a table: its text keeps the tabs between its cells. With another program in front the
+# text goes through wl-copy, which serves one content for every type it offers, so the HTML
+# form of the cells is not offered then (see the README).
+convert -size 700x160 xc:white -font DejaVu-Sans -pointsize 20 -fill black \
+  -annotate +20+40 'Name' -annotate +260+40 'Owner' -annotate +460+40 'Modified' \
+  -annotate +20+80 'report.pdf' -annotate +260+80 '2 MB' -annotate +460+80 'Monday' \
+  -annotate +20+120 'notes.txt' -annotate +260+120 '14 KB' -annotate +460+120 'Today' \
+  table.png || fail "could not render the table"
+clipboard_offer table.png image/png || fail "wl-copy could not offer the table"
+timeout 30 "$QUILLION_BIN" --clipboard --print >print.out 2>print.err ||
+  fail "the table: --clipboard --print ended with $?: $(cat print.err)"
+wait_clipboard_line "$(printf 'Name\tOwner\tModified')" 5 ||
+  fail "the table's text on the clipboard: $(clipboard_text | cat -A); printed: $(cat -A print.out); offered: $(wl-paste -l | tr "\n" " ")"
+types=$(wl-paste -l 2>/dev/null | tr '\n' ' ')
+grep -q "text/plain" <<<"$types" || fail "the table's text is not offered as text/plain: $types"
+! grep -q "text/html" <<<"$types" || fail "wl-copy now offers text/html ($types): the README says it does not"
+pass "a table's text keeps its tabs on the Wayland clipboard, as plain text ($types)"
+
+# A table dragged over on the screen: right after that input, Quillion's own data device
+# may offer the cells as HTML beside the text; what this session lets it do is listed.
+show_image table.png HEADLESS-1 200 500
+viewer_table=$VIEWER_PID
+move_dialog HEADLESS-1
+region HEADLESS-1
+pointer_drag 202 502 898 658 || fail "the table: the pointer could not drag"
+wait_clipboard_line "$(printf 'Name\tOwner\tModified')" 30 ||
+  fail "the dragged table's text: $(clipboard_text | cat -A)"
+types=$(wl-paste -l 2>/dev/null | tr '\n' ' ')
+if grep -q "text/html" <<<"$types"; then
+  timeout 5 wl-paste -n -t text/html | grep -qF "<td>report.pdf</td>" ||
+    fail "text/html is offered without the table's cells"
+  pass "a dragged table's cells are offered as text/html beside the text ($types)"
+else
+  pass "after a drag this session takes only the plain text of a table ($types)"
+fi
+kill "$viewer_table" 2>/dev/null
+wait_dialog_alone >/dev/null || fail "the dialog did not come back after the table"
+
 quillion_down

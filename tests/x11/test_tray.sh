@@ -70,12 +70,12 @@ pass "--tray registers a tray item and shows no dialog"
 
 # The menu: the sources, the reading languages with their entries, the dialog, Quit.
 tray labels "$item" >labels.txt || fail "the item's menu cannot be read"
-for label in "Select Region..." "Foreground Window" "Picture in Clipboard" "Reading Language" \
-  "Show Quillion" "Quit"; do
+for label in "Select Region..." "Foreground Window" "Picture in Clipboard" "Recent Texts" \
+  "Reading Language" "Show Quillion" "Quit"; do
   grep -qxF "$label" labels.txt || fail "the tray's menu lacks '$label': $(tr '\n' '|' <labels.txt)"
 done
 grep -q "^  English" labels.txt || fail "the tray's Reading Language has no English: $(tr '\n' '|' <labels.txt)"
-pass "the tray's menu has the sources, the reading languages, Show Quillion and Quit"
+pass "the tray's menu has the sources, Recent Texts, the reading languages, Show Quillion and Quit"
 
 # A left click: the overlay, a drag, the text; the dialog stays in the tray.
 offer_text "before tray"

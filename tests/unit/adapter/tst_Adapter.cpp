@@ -152,6 +152,44 @@ private slots:
         QCOMPARE(text, expected);
     }
 
+    /// The words' boxes follow the repaired text: an address read in two pieces is one word
+    /// with both boxes, the words after it keep theirs.
+    void wordsFollowTheRepairs()
+    {
+        CFakeEngine engine(QStringLiteral("Visit www. example.org today"));
+        engine.SetWords({{{0, 5}, QRect(0, 0, 50, 10), 0, 0, 96.f},
+                         {{6, 10}, QRect(60, 0, 40, 10), 0, 0, 80.f},
+                         {{11, 22}, QRect(105, 0, 110, 10), 0, 0, 90.f},
+                         {{23, 28}, QRect(225, 0, 50, 10), 0, 0, 95.f}});
+        QList<Ocr::SLayoutWord> words;
+
+        const QString text =
+            RecognizeFile(engine, QStringLiteral("/tmp/page"), nullptr, ETokenRule::All, &words);
+
+        QCOMPARE(text, QStringLiteral("Visit www.example.org today"));
+        QCOMPARE(words.size(), 3);
+        QCOMPARE(
+            text.mid(words.at(1).range.nStart, words.at(1).range.nEnd - words.at(1).range.nStart),
+            QStringLiteral("www.example.org"));
+        QCOMPARE(words.at(1).box, QRect(60, 0, 155, 10));
+        QCOMPARE(words.at(1).fConfidence, 80.f);
+        QCOMPARE(
+            text.mid(words.at(2).range.nStart, words.at(2).range.nEnd - words.at(2).range.nStart),
+            QStringLiteral("today"));
+        QCOMPARE(words.at(2).box, QRect(225, 0, 50, 10));
+    }
+
+    /// An engine that cannot tell the words' boxes leaves the list empty, and the text whole.
+    void noWordsWhereTheEngineCannotTell()
+    {
+        CFakeEngine engine(QStringLiteral("plain text"));
+        QList<Ocr::SLayoutWord> words{{{0, 1}, QRect(), 0, 0, 0.f}};
+        const QString text =
+            RecognizeFile(engine, QStringLiteral("/tmp/page"), nullptr, ETokenRule::All, &words);
+        QCOMPARE(text, QStringLiteral("plain text"));
+        QVERIFY(words.isEmpty());
+    }
+
     void doubtfulWordsComeWithTheText()
     {
         CFakeEngine engine(QStringLiteral("ID 4711-AB"));

@@ -142,8 +142,10 @@ private slots:
     {
         const float below = std::nextafter(Ocr::kDoubtfulConfidence, 0.f);
         const Ocr::Ref<Ocr::CLayout> layout(new Ocr::CLayout(
-            QStringLiteral("a b c d"),
-            {{{0, 1}, 0.f}, {{2, 3}, below}, {{4, 5}, Ocr::kDoubtfulConfidence}, {{6, 7}, 100.f}}));
+            QStringLiteral("a b c d"), {{{0, 1}, 0.f, {}, 0, 0},
+                                        {{2, 3}, below, {}, 0, 0},
+                                        {{4, 5}, Ocr::kDoubtfulConfidence, {}, 0, 0},
+                                        {{6, 7}, 100.f, {}, 0, 0}}));
         QList<Ocr::SRange> ranges{{9, 9}};
 
         QCOMPARE(layout->get_DoubtfulWords(&ranges), Ocr::S_OK);

@@ -24,7 +24,7 @@ Ocr::SReading Reading(const QList<std::pair<QString, float>>& words)
             reading.strText += u' ';
         const qsizetype start = reading.strText.size();
         reading.strText += text;
-        reading.words.append({{start, reading.strText.size()}, confidence});
+        reading.words.append({{start, reading.strText.size()}, confidence, {}, 0, 0});
     }
     return reading;
 }

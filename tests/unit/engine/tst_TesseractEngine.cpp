@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QImageWriter>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -261,6 +262,112 @@ private slots:
         Ocr::Ref<Ocr::IImage> image;
         QCOMPARE(images->get_Item(0, image.Out()), Ocr::S_OK);
         QCOMPARE(image->OCR(Ocr::kLanguageSystemDefault, false, false), Ocr::S_OK);
+    }
+
+    /// Each word's box lies on that word's ink in the picture's own pixels, however the
+    /// picture was prepared: magnified for small text, left as it is for large text, read
+    /// pane by pane, or drawn at twice the pixels.
+    void wordBoxesLieOnTheirInk_data()
+    {
+        QTest::addColumn<QImage>("picture");
+        QTest::addColumn<int>("words");
+        // Where a pane of another ground starts; the picture's width for none.
+        QTest::addColumn<int>("split");
+
+        const QString sans = QStringLiteral("DejaVu Sans");
+        const QString text = QStringLiteral("Boxes follow words\nacross two lines");
+        const QImage small = Test::RenderText(text, STextStyle::Light(sans, 12));
+        QTest::newRow("small text, magnified") << small << 6 << small.width();
+        const QImage large = Test::RenderText(text, STextStyle::Light(sans, 40));
+        QTest::newRow("large text") << large << 6 << large.width();
+        STextStyle hidpi = STextStyle::Light(sans, 13);
+        hidpi.dDevicePixelRatio = 2.0;
+        const QImage twice = Test::RenderText(text, hidpi);
+        QTest::newRow("HiDPI") << twice << 6 << twice.width();
+        // A dark pane beside a light one: read one after the other, the right one's boxes
+        // start where it starts.
+        const QImage left =
+            Test::RenderText(QStringLiteral("Light pane here"), STextStyle::Light(sans, 14));
+        const QImage right =
+            Test::RenderText(QStringLiteral("Dark pane there"), STextStyle::Dark(sans, 14));
+        QImage panes(left.width() + right.width() + 40,
+                     std::max(left.height(), right.height()) + 40, QImage::Format_RGB32);
+        panes.fill(Qt::white);
+        {
+            QPainter painter(&panes);
+            painter.fillRect(left.width() + 20, 0, right.width() + 20, panes.height(),
+                             right.pixelColor(0, 0));
+            painter.drawImage(10, 20, left);
+            painter.drawImage(left.width() + 30, 20, right);
+        }
+        QTest::newRow("two panes") << panes << 6 << left.width() + 20;
+    }
+    void wordBoxesLieOnTheirInk()
+    {
+        QFETCH(QImage, picture);
+        QFETCH(int, words);
+        QFETCH(int, split);
+        QTemporaryDir dir;
+        const QString path = WriteTiff(dir, picture);
+        QVERIFY(!path.isEmpty());
+        Ocr::CTesseractEngine engine(QStringLiteral("eng"));
+        QString text;
+        Ocr::Ref<Ocr::ILayout> layout;
+        {
+            Ocr::Ref<Ocr::IDocument> document;
+            QVERIFY(Ocr::Succeeded(engine.CreateDocument(document.Out())));
+            QVERIFY(Ocr::Succeeded(document->Create(path)));
+            Ocr::Ref<Ocr::IImages> images;
+            QVERIFY(Ocr::Succeeded(document->get_Images(images.Out())));
+            Ocr::Ref<Ocr::IImage> image;
+            QVERIFY(Ocr::Succeeded(images->get_Item(0, image.Out())));
+            QVERIFY(Ocr::Succeeded(image->OCR(Ocr::kLanguageSystemDefault, false, false)));
+            QVERIFY(Ocr::Succeeded(image->get_Layout(layout.Out())));
+            QVERIFY(Ocr::Succeeded(layout->get_Text(&text)));
+        }
+        QList<Ocr::SLayoutWord> found;
+        QVERIFY(Ocr::Succeeded(layout->get_Words(&found)));
+        QCOMPARE(found.size(), words);
+
+        // Ink: a pixel far from the colour of the ground right around it (the picture's
+        // corner, or the dark pane's own corner).
+        const QImage rgb = picture.convertToFormat(QImage::Format_RGB32);
+        const auto isInk = [&rgb, split](int x, int y) {
+            const QRgb ground = rgb.pixel(x < split ? 0 : rgb.width() - 1, 0);
+            return std::abs(qGray(rgb.pixel(x, y)) - qGray(ground)) > 96;
+        };
+        qint64 ink = 0, covered = 0;
+        for (int y = 0; y < rgb.height(); ++y) {
+            for (int x = 0; x < rgb.width(); ++x) {
+                if (!isInk(x, y))
+                    continue;
+                ++ink;
+                covered += std::any_of(found.cbegin(), found.cend(), [x, y](const auto& word) {
+                    return word.box.contains(x, y);
+                });
+            }
+        }
+        QVERIFY(ink > 0);
+        QVERIFY2(covered >= ink * 97 / 100,
+                 qPrintable(QStringLiteral("%1 of %2 ink pixels covered").arg(covered).arg(ink)));
+        // Tight: a box reaches no further than a few pixels past its word's ink.
+        const int slack = 3 * int(std::ceil(picture.devicePixelRatio()));
+        for (const Ocr::SLayoutWord& word : std::as_const(found)) {
+            QRect inkBox;
+            for (int y = word.box.top(); y <= word.box.bottom(); ++y) {
+                for (int x = word.box.left(); x <= word.box.right(); ++x) {
+                    if (isInk(x, y))
+                        inkBox |= QRect(x, y, 1, 1);
+                }
+            }
+            const QString name = text.mid(word.range.nStart, word.range.nEnd - word.range.nStart);
+            QVERIFY2(!inkBox.isEmpty(), qPrintable(name));
+            QVERIFY2(inkBox.left() - word.box.left() <= slack &&
+                         word.box.right() - inkBox.right() <= slack &&
+                         inkBox.top() - word.box.top() <= slack &&
+                         word.box.bottom() - inkBox.bottom() <= slack,
+                     qPrintable(name));
+        }
     }
 };
 

@@ -9,6 +9,8 @@ class TestCommandLine : public QObject
 private slots:
     void arguments_data();
     void arguments();
+    void fileArguments_data();
+    void fileArguments();
     void helpNamesEveryOption();
 };
 
@@ -76,12 +78,74 @@ void TestCommandLine::arguments()
     QCOMPARE(command.tray, tray);
 }
 
+void TestCommandLine::fileArguments_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QStringList>("files"); // empty: an error is expected
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("expected"); // languages|line breaks, or a part of the error
+
+    const auto S = [](const char* text) { return QString::fromLatin1(text); };
+    const auto row = [](const char* name, QStringList arguments, const QStringList& files,
+                        const QString& format, const QString& expected) {
+        arguments.prepend(QStringLiteral("quillion"));
+        QTest::newRow(name) << arguments << files << format << expected;
+    };
+    row("one file", {S("--file"), S("a.png")}, {S("a.png")}, S("text"), S("|"));
+    row("files in order, stdin among them", {S("--file"), S("b.pdf"), S("-"), S("a.png")},
+        {S("b.pdf"), S("-"), S("a.png")}, S("text"), S("|"));
+    row("options between the files",
+        {S("--file"), S("a.png"), S("--format"), S("json"), S("b.tif"), S("--lang=deu+eng"),
+         S("--line-breaks"), S("single")},
+        {S("a.png"), S("b.tif")}, S("json"), S("deu+eng|single"));
+    // "--format" right after "--file" is an option, not a file's name.
+    row("a format right after --file", {S("--file"), S("--format"), S("tsv"), S("a.png")},
+        {S("a.png")}, S("tsv"), S("|"));
+    row("print with a format", {S("--region"), S("--print"), S("--format"), S("json")}, {},
+        S("json"), QString());
+    row("no file", {S("--file")}, {}, {}, S("at least one file"));
+    row("unknown format", {S("--file"), S("a.png"), S("--format=xml")}, {}, {}, S("\"xml\""));
+    row("format without print or file", {S("--region"), S("--format=tsv")}, {}, {},
+        S("--format goes with"));
+    row("unknown line breaks", {S("--file"), S("a.png"), S("--line-breaks=wrap")}, {}, {},
+        S("\"wrap\""));
+    row("lang without file", {S("--region"), S("--lang=eng")}, {}, {}, S("--lang goes with"));
+    row("line breaks without file", {S("--line-breaks=keep")}, {}, {},
+        S("--line-breaks goes with"));
+    row("file with a source", {S("--file"), S("a.png"), S("--region")}, {}, {}, S("no source"));
+    row("file with print", {S("--file"), S("a.png"), S("--print")}, {}, {}, S("no source"));
+}
+
+void TestCommandLine::fileArguments()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QStringList, files);
+    QFETCH(QString, format);
+    QFETCH(QString, expected);
+
+    const SCommandLine command = ParseCommandLine(arguments);
+    if (format.isEmpty()) {
+        QCOMPARE(int(command.action), int(SCommandLine::Action::Error));
+        QVERIFY2(command.error.contains(expected), qPrintable(command.error));
+        return;
+    }
+    QVERIFY2(command.error.isEmpty(), qPrintable(command.error));
+    QCOMPARE(command.format, format);
+    if (files.isEmpty()) {
+        QCOMPARE(int(command.action), int(SCommandLine::Action::Run));
+        return;
+    }
+    QCOMPARE(int(command.action), int(SCommandLine::Action::Files));
+    QCOMPARE(command.files, files);
+    QCOMPARE(command.languages + u'|' + command.lineBreaks, expected);
+}
+
 void TestCommandLine::helpNamesEveryOption()
 {
     const QString help = CommandLineHelp(QStringLiteral("/usr/bin/quillion"));
     QVERIFY(help.startsWith(QStringLiteral("Usage: quillion [options]")));
-    for (const char* option :
-         {"--region", "--window", "--clipboard", "--print", "--tray", "--help", "--version"})
+    for (const char* option : {"--region", "--window", "--clipboard", "--print", "--tray", "--file",
+                               "--format", "--lang", "--line-breaks", "--help", "--version"})
         QVERIFY2(help.contains(QString::fromLatin1(option)), option);
 }
 

@@ -26,6 +26,7 @@ using Vob::CCommandConnection;
 using Vob::CCommandMessage;
 using Vob::CCommandServer;
 using Vob::MessageKind;
+using Vob::PrintFormat;
 using Vob::ScanSource;
 using Vob::SRequest;
 using Status = Vob::CCommandMessage::Status;
@@ -269,11 +270,16 @@ private slots:
         accepted("scan region", MessageKind::Scan, scan(1, 0), ScanSource::Region, false);
         accepted("scan window, print", MessageKind::Scan, scan(2, 1), ScanSource::Window, true);
         accepted("scan clipboard", MessageKind::Scan, scan(3, 0), ScanSource::Clipboard, false);
+        accepted("scan, print as TSV", MessageKind::Scan, scan(1, 0x03), ScanSource::Region, true);
+        accepted("scan, print as JSON", MessageKind::Scan, scan(2, 0x05), ScanSource::Window, true);
 
         refused("scan source 0", MessageKind::Scan, scan(0, 0));
         refused("scan source 4", MessageKind::Scan, scan(4, 1));
         refused("scan source 255", MessageKind::Scan, scan(0xFF, 0));
-        refused("scan flag 0x02", MessageKind::Scan, scan(1, 0x02));
+        refused("scan flag 0x02: a format without print", MessageKind::Scan, scan(1, 0x02));
+        refused("scan flag 0x04: a format without print", MessageKind::Scan, scan(1, 0x04));
+        refused("scan flags 0x07: two formats", MessageKind::Scan, scan(1, 0x07));
+        refused("scan flag 0x08", MessageKind::Scan, scan(1, 0x09));
         refused("scan flag 0x80", MessageKind::Scan, scan(1, 0x80));
         refused("scan flags 0x81", MessageKind::Scan, scan(2, 0x81));
         refused("scan flags 0xFF", MessageKind::Scan, scan(3, 0xFF));
@@ -318,6 +324,25 @@ private slots:
             QCOMPARE(request->print, print);
         } else {
             QCOMPARE(request->activationToken, payload);
+        }
+    }
+
+    /// The format of a printed text travels with the request; without print there is none.
+    void formatsTravelWithPrint()
+    {
+        for (const PrintFormat format : {PrintFormat::Text, PrintFormat::Tsv, PrintFormat::Json}) {
+            for (const bool print : {true, false}) {
+                const QByteArray frame =
+                    CCommandMessage::EncodeScan(ScanSource::Window, print, format);
+                const CCommandMessage::SParse parse =
+                    CCommandMessage::Parse(frame, CCommandMessage::kMaxRequestPayload);
+                QCOMPARE(parse.status, CCommandMessage::Status::Complete);
+                const std::optional<SRequest> request =
+                    CCommandMessage::DecodeRequest(parse.message);
+                QVERIFY(request);
+                QCOMPARE(request->print, print);
+                QCOMPARE(request->format, print ? format : PrintFormat::Text);
+            }
         }
     }
 

@@ -1,0 +1,373 @@
+#include "app/FileCommand.h"
+
+#include "engine/LanguageData.h"
+#include "engine/TesseractEngine.h"
+#include "recognition/Exceptions.h"
+#include "recognition/FileInput.h"
+#include "recognition/LineBreaks.h"
+#include "recognition/Reading.h"
+#include "recognition/WordFormats.h"
+#include "res/Texts.h"
+#include "vob/Profile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFileInfo>
+#include <QJsonDocument>
+#include <QLocale>
+
+#include <condition_variable>
+#include <cstdio>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include <sched.h>
+#include <unistd.h>
+
+namespace {
+
+// Pages read at once, each by an engine of its own: a 300 dpi page takes a hundred and more
+// megabytes while it is read, so more at once would pass what one large picture may take.
+// The cores left over read each page's lines in bands.
+constexpr int kMaxPagesAtOnce = 2;
+// Progress is shown once a run has taken this long.
+constexpr qint64 kProgressAfterMs = 3000;
+// Width of the progress bar on a terminal, in characters.
+constexpr int kBarWidth = 30;
+
+int UsableCores()
+{
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (sched_getaffinity(0, sizeof(set), &set) == 0)
+        return std::max(1, CPU_COUNT(&set));
+    return std::max(1, int(std::thread::hardware_concurrency()));
+}
+
+void Write(std::FILE* stream, const QByteArray& bytes)
+{
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
+}
+
+void Say(const QString& name, const QString& text)
+{
+    Write(stderr, (QStringLiteral("quillion: ") + (name.isEmpty() ? QString() : name + u": ") +
+                   text + u'\n')
+                      .toUtf8());
+    std::fflush(stderr);
+}
+
+/// One input as the run reads it.
+struct SInput
+{
+    QString path;
+    /// What headers and messages call it.
+    QString name;
+    std::unique_ptr<CInputFile> file;
+    int pages = 0;
+    int pagesDone = 0;
+    bool anyText = false;
+};
+
+/// One page to read and, once read, what came of it.
+struct SJob
+{
+    qsizetype input = 0;
+    int page = 0;
+    bool done = false;
+    QString error;
+    SPageWords result;
+};
+
+/// The reading languages of the run: those given, each of them installed, or else the
+/// settings' own as Quillion resolves them. Empty with the message when one is missing.
+QString RunLanguages(const QString& given, QString* error)
+{
+    const QString folder = Ocr::LanguageData::Folder();
+    const QStringList installed = Ocr::LanguageData::Installed(folder);
+    if (given.isEmpty()) {
+        const Vob::CProfile profile(QCoreApplication::organizationName(),
+                                    QCoreApplication::applicationName());
+        const QString stored =
+            profile.GetProfileString(QStringLiteral("Settings"), QStringLiteral("Languages"));
+        return Ocr::LanguageData::Join(
+            Ocr::LanguageData::Resolve(stored, installed, QLocale::system()).inUse);
+    }
+    const QStringList languages = Ocr::LanguageData::Split(given);
+    for (const QString& language : languages) {
+        if (!Ocr::LanguageData::IsValidName(language) || !installed.contains(language)) {
+            *error = Res::LoadString(Res::IDS_CMD_LANG_MISSING)
+                         .arg(language, Ocr::LanguageData::PackageOf(language),
+                              installed.join(QStringLiteral(", ")));
+            return {};
+        }
+    }
+    if (languages.isEmpty())
+        *error = Res::LoadString(Res::IDS_CMD_LANG_MISSING)
+                     .arg(given, QString(), installed.join(QStringLiteral(", ")));
+    return Ocr::LanguageData::Join(languages);
+}
+
+ELineBreaks RunLineBreaks(const QString& given)
+{
+    if (!given.isEmpty())
+        return LineBreaksFromSetting(given);
+    const Vob::CProfile profile(QCoreApplication::organizationName(),
+                                QCoreApplication::applicationName());
+    return LineBreaksFromSetting(
+        profile.GetProfileString(QStringLiteral("Settings"), QStringLiteral("LineBreaks")));
+}
+
+/// Reads one page as a selection is read; the text as it would go to the clipboard.
+void ReadPage(Ocr::CTesseractEngine& engine, QImage picture, ELineBreaks lineBreaks, bool wantWords,
+              SJob* job)
+{
+    job->result.size = picture.size();
+    try {
+        SPictureReading read = ReadPicture(engine, std::move(picture), false, wantWords);
+        const SLineBreakRewrite rewrite =
+            RewriteLineBreaks(read.strText, lineBreaks,
+                              [&engine](const QString& word) { return engine.IsKnownWord(word); });
+        QStringList codes;
+        for (const Ocr::SCode& code : read.codes)
+            codes.append(code.text);
+        QString text = rewrite.text;
+        if (!codes.isEmpty())
+            text = codes.join(u'\n') + (text.isEmpty() ? QString() : QStringLiteral("\n")) + text;
+        job->result.text = std::move(text);
+        job->result.readText = std::move(read.strText);
+        job->result.words = std::move(read.words);
+        job->result.codes = std::move(read.codes);
+    } catch (const CEngineException& e) {
+        // A failed recognition is a page without text, as a selection without any.
+        if (e.Code() != Ocr::E_FAIL)
+            job->error = Res::LoadString(Res::IDS_FILE_READ_FAILED)
+                             .arg(QStringLiteral("0x%1").arg(qulonglong(quint32(e.Code())), 8, 16,
+                                                             QChar(u'0')));
+    } catch (const CPlatformException& e) {
+        job->error = Res::LoadString(Res::IDS_FILE_READ_FAILED).arg(e.Message());
+    } catch (const std::bad_alloc&) {
+        job->error =
+            Res::LoadString(Res::IDS_FILE_READ_FAILED).arg(Res::LoadString(Res::IDS_OUT_OF_MEMORY));
+    } catch (const std::exception& e) {
+        job->error =
+            Res::LoadString(Res::IDS_FILE_READ_FAILED).arg(QString::fromLocal8Bit(e.what()));
+    }
+}
+
+/// The run's progress on standard error: a bar on a terminal, else a line per input.
+class CProgress
+{
+public:
+    explicit CProgress(int pages) : m_nPages(pages), m_bTerminal(::isatty(STDERR_FILENO) == 1)
+    {
+        m_timer.start();
+    }
+    ~CProgress()
+    {
+        if (m_bBarShown)
+            Write(stderr, "\n");
+    }
+    CProgress(const CProgress&) = delete;
+    CProgress& operator=(const CProgress&) = delete;
+
+    void PageDone(const SInput& input, int inputs)
+    {
+        ++m_nDone;
+        if (m_timer.elapsed() < kProgressAfterMs)
+            return;
+        if (m_bTerminal) {
+            const int filled = m_nPages > 0 ? kBarWidth * m_nDone / m_nPages : kBarWidth;
+            const QString bar =
+                QStringLiteral("\r[") + QString(filled, u'#') + QString(kBarWidth - filled, u' ') +
+                QStringLiteral("] ") +
+                Res::LoadString(Res::IDS_CMD_FILE_PROGRESS).arg(m_nDone).arg(m_nPages);
+            Write(stderr, bar.toUtf8());
+            std::fflush(stderr);
+            m_bBarShown = true;
+        } else if (inputs > 1 && input.pagesDone == input.pages) {
+            Say(QString(), Res::LoadString(Res::IDS_CMD_FILE_DONE)
+                               .arg(m_nDone)
+                               .arg(m_nPages)
+                               .arg(input.name));
+        }
+    }
+    /// A message on standard error goes on a line of its own, not into the bar.
+    void BeforeMessage()
+    {
+        if (m_bBarShown)
+            Write(stderr, "\n");
+        m_bBarShown = false;
+    }
+
+private:
+    const int m_nPages;
+    const bool m_bTerminal;
+    QElapsedTimer m_timer;
+    int m_nDone = 0;
+    bool m_bBarShown = false;
+};
+
+} // namespace
+
+int RunFileCommand(const SCommandLine& command, int& argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(QStringLiteral("Brantwick"));
+    QCoreApplication::setApplicationName(QStringLiteral("Quillion"));
+    Res::InstallLanguage(app, Res::ChooseLanguage(QLocale::system()));
+
+    EOutputFormat format = EOutputFormat::Text;
+    OutputFormatFromName(command.format, &format);
+    QString error;
+    const QString languages = RunLanguages(command.languages, &error);
+    if (languages.isEmpty()) {
+        Say(QString(), error);
+        return EXIT_USAGE;
+    }
+    const ELineBreaks lineBreaks = RunLineBreaks(command.lineBreaks);
+
+    // Every input is opened first, so that each one that cannot be read is named at once.
+    std::vector<SInput> inputs;
+    int exitCode = EXIT_DELIVERED;
+    for (const QString& path : command.files) {
+        SInput input;
+        input.path = path;
+        input.name = path == QStringLiteral("-") ? QStringLiteral("standard input") : path;
+        input.file = std::make_unique<CInputFile>();
+        if (!input.file->Open(path, &error)) {
+            Say(input.name, error);
+            exitCode = EXIT_USAGE;
+            continue;
+        }
+        input.pages = input.file->PageCount();
+        inputs.push_back(std::move(input));
+    }
+    std::vector<SJob> jobs;
+    for (qsizetype i = 0; i < qsizetype(inputs.size()); ++i) {
+        for (int page = 0; page < inputs.at(size_t(i)).pages; ++page)
+            jobs.push_back(SJob{i, page, false, {}, {}});
+    }
+    const bool headers = command.files.size() > 1 || jobs.size() > 1;
+    if (jobs.empty()) {
+        // A script that reads the JSON still gets a document to read.
+        if (format == EOutputFormat::Json)
+            Write(stdout, "{\"pages\": [\n]}\n");
+        return exitCode;
+    }
+
+    const int cores = UsableCores();
+    const int workers = std::min({cores, kMaxPagesAtOnce, int(jobs.size())});
+    // Every engine loads before any page is read, so a language that cannot load ends the
+    // run before it has begun.
+    std::vector<std::unique_ptr<Ocr::CTesseractEngine>> engines;
+    for (int i = 0; i < workers; ++i) {
+        auto engine = std::make_unique<Ocr::CTesseractEngine>(languages);
+        engine->SetInstances(std::max(1, cores / workers));
+        // Tesseract's own notes ("Detected 12 diacritics") would go between the messages.
+        engine->SetVariables({{QByteArrayLiteral("debug_file"), QByteArrayLiteral("/dev/null")}});
+        Ocr::IDocument* probe = nullptr;
+        if (Ocr::Failed(engine->CreateDocument(&probe))) {
+            const QString folder = Ocr::LanguageData::Folder();
+            Say(QString(),
+                Res::LoadString(Res::IDS_CMD_ENGINE_FAILED)
+                    .arg(languages, folder.isEmpty() ? Res::LoadString(Res::IDS_NO_LANGUAGE_FOLDER)
+                                                     : QDir::toNativeSeparators(folder)));
+            return EXIT_USAGE;
+        }
+        probe->Release();
+        engines.push_back(std::move(engine));
+    }
+
+    std::mutex mutex;
+    std::condition_variable finished;
+    qsizetype next = 0; // guarded by mutex
+    const bool wantWords = format != EOutputFormat::Text;
+    const auto work = [&](Ocr::CTesseractEngine& engine) {
+        for (;;) {
+            SJob* job = nullptr;
+            CInputFile* file = nullptr;
+            {
+                std::lock_guard lock(mutex);
+                if (next >= qsizetype(jobs.size()))
+                    return;
+                job = &jobs.at(size_t(next++));
+                file = inputs.at(size_t(job->input)).file.get();
+            }
+            QString pageError;
+            QImage picture = file->Page(job->page, &pageError);
+            if (picture.isNull())
+                job->error = pageError;
+            else
+                ReadPage(engine, std::move(picture), lineBreaks, wantWords, job);
+            {
+                std::lock_guard lock(mutex);
+                job->done = true;
+            }
+            finished.notify_all();
+        }
+    };
+    std::vector<std::thread> threads;
+    for (const std::unique_ptr<Ocr::CTesseractEngine>& engine : engines)
+        threads.emplace_back([&work, engine = engine.get()] { work(*engine); });
+
+    // The results go out in the order of the inputs, each as soon as those before it have.
+    CProgress progress(int(jobs.size()));
+    if (format == EOutputFormat::Tsv)
+        Write(stdout, TsvHeader());
+    else if (format == EOutputFormat::Json)
+        Write(stdout, "{\"pages\": [\n");
+    bool first = true;
+    for (SJob& job : jobs) {
+        {
+            std::unique_lock lock(mutex);
+            finished.wait(lock, [&job] { return job.done; });
+        }
+        SInput& input = inputs.at(size_t(job.input));
+        ++input.pagesDone;
+        const QString name =
+            input.pages > 1 ? input.name + u'#' + QString::number(job.page + 1) : input.name;
+        if (!job.error.isEmpty()) {
+            progress.BeforeMessage();
+            Say(name, job.error);
+            exitCode = EXIT_USAGE;
+        } else {
+            job.result.name = input.name;
+            job.result.page = job.page + 1;
+            input.anyText = input.anyText || !job.result.text.isEmpty();
+            QByteArray out;
+            if (format == EOutputFormat::Json) {
+                out = (first ? QByteArray() : QByteArrayLiteral(",\n")) +
+                      QJsonDocument(PageJson(job.result)).toJson(QJsonDocument::Compact);
+            } else {
+                // As head(1) parts the files it shows.
+                if (headers)
+                    out = (first ? QByteArray() : QByteArrayLiteral("\n")) +
+                          (QStringLiteral("==> ") + name + QStringLiteral(" <==\n")).toUtf8();
+                if (format == EOutputFormat::Tsv)
+                    out += TsvRows(job.result);
+                else if (!job.result.text.isEmpty())
+                    out += job.result.text.toUtf8() + '\n';
+            }
+            Write(stdout, out);
+            std::fflush(stdout);
+            first = false;
+        }
+        // The page's picture and words are not needed any more.
+        job.result = SPageWords{};
+        if (input.pagesDone == input.pages && !input.anyText && exitCode == EXIT_DELIVERED)
+            exitCode = EXIT_NO_TEXT;
+        progress.PageDone(input, int(inputs.size()));
+    }
+    for (std::thread& thread : threads)
+        thread.join();
+    if (format == EOutputFormat::Json)
+        Write(stdout, "\n]}\n");
+    std::fflush(stdout);
+    return exitCode;
+}
