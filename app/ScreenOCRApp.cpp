@@ -1,5 +1,6 @@
 #include "app/ScreenOCRApp.h"
 
+#include "engine/LanguageCheck.h"
 #include "engine/LanguageData.h"
 #include "engine/TesseractEngine.h"
 #include "platform/ClipboardKeeper.h"
@@ -13,6 +14,7 @@
 #include <QElapsedTimer>
 #include <QImageWriter>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 
@@ -130,27 +132,79 @@ void CScreenOCRApp::OnStopRequested()
         });
 }
 
-QString CScreenOCRApp::MissingLanguagesHint(const Ocr::LanguageData::SResolved& languages)
+QString CScreenOCRApp::MissingLanguagesHint(const Ocr::LanguageData::SResolved& languages,
+                                            const QString& folder)
 {
-    QStringList missing, packages, inUse;
-    for (const QString& language : languages.missing) {
-        missing.append(CScreenOCRDlg::LanguageDisplayName(language));
-        packages.append(Ocr::LanguageData::PackageOf(language));
-    }
+    const QString separator = QStringLiteral(", ");
+    QStringList inUse;
     for (const QString& language : languages.inUse)
         inUse.append(CScreenOCRDlg::LanguageDisplayName(language));
-    const QString separator = QStringLiteral(", ");
-    return Res::LoadString(Res::IDS_LANGUAGE_MISSING)
-        .arg(missing.join(separator), inUse.join(separator), packages.join(separator));
+    QStringList hints;
+    if (!languages.missing.isEmpty()) {
+        QStringList missing, packages;
+        for (const QString& language : languages.missing) {
+            missing.append(CScreenOCRDlg::LanguageDisplayName(language));
+            packages.append(Ocr::LanguageData::PackageOf(language));
+        }
+        hints.append(
+            Res::LoadString(Res::IDS_LANGUAGE_MISSING)
+                .arg(missing.join(separator), inUse.join(separator), packages.join(separator)));
+    }
+    if (!languages.damaged.isEmpty())
+        hints.append(Res::LoadString(Res::IDS_LANGUAGE_DAMAGED)
+                         .arg(DamagedFiles(languages.damaged, folder), inUse.join(separator),
+                              DamagedPackages(languages.damaged)));
+    return hints.join(u'\n');
+}
+
+QString CScreenOCRApp::DamagedFiles(const QStringList& languages, const QString& folder)
+{
+    QStringList files;
+    for (const QString& language : languages)
+        files.append(QDir::toNativeSeparators(Ocr::CLanguageCheck::DataFile(folder, language)));
+    return files.join(QStringLiteral(", "));
+}
+
+QString CScreenOCRApp::DamagedPackages(const QStringList& languages)
+{
+    QStringList packages;
+    for (const QString& language : languages)
+        packages.append(Ocr::LanguageData::PackageOf(language));
+    return packages.join(u' ');
+}
+
+QStringList CScreenOCRApp::DamagedLanguages(const QStringList& languages)
+{
+    if (!m_pLanguageCheck) {
+        // Kept across starts, so that only a new or changed file costs a load.
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        m_pLanguageCheck = std::make_unique<Ocr::CLanguageCheck>(
+            cache.isEmpty() ? QString() : cache + QStringLiteral("/language-data"));
+    }
+    return m_pLanguageCheck->Damaged(m_strLanguageFolder, languages);
 }
 
 void CScreenOCRApp::OnLanguagesChosen(const QStringList& languages)
 {
     // None chosen: read by the desktop's language again.
-    const QStringList inUse = languages.isEmpty()
-                                  ? Ocr::LanguageData::Split(Ocr::LanguageData::DefaultFor(
-                                        QLocale::system(), m_installedLanguages))
-                                  : languages;
+    QStringList inUse = languages.isEmpty()
+                            ? Ocr::LanguageData::Split(Ocr::LanguageData::DefaultFor(
+                                  QLocale::system(), m_installedLanguages))
+                            : languages;
+    // A damaged file would abort the program as it loads: it is left out and named.
+    const QStringList damaged = DamagedLanguages(inUse);
+    for (const QString& language : damaged)
+        inUse.removeAll(language);
+    if (!damaged.isEmpty()) {
+        // Nothing else chosen: what is read now goes on being read.
+        if (inUse.isEmpty())
+            inUse = Ocr::LanguageData::Split(m_pEngine->SystemLanguages());
+        Ocr::LanguageData::SResolved resolved;
+        resolved.inUse = inUse;
+        resolved.damaged = damaged;
+        Vob::MessageBox(&m_dlg, MissingLanguagesHint(resolved, m_strLanguageFolder),
+                        QMessageBox::Warning);
+    }
     // The models load on a thread of their own; a scan started meanwhile waits for them
     // under the wait cursor.
     m_pEngine->SetSystemLanguages(Ocr::LanguageData::Join(inUse));
@@ -198,9 +252,21 @@ bool CScreenOCRApp::InitInstance()
     m_pProfile = std::make_unique<Vob::CProfile>(organizationName(), applicationName());
     m_strLanguageFolder = Ocr::LanguageData::Folder();
     m_installedLanguages = Ocr::LanguageData::Installed(m_strLanguageFolder);
+    // Each data file in use has been seen to load (a damaged one would abort the program).
     const Ocr::LanguageData::SResolved languages = Ocr::LanguageData::Resolve(
         m_pProfile->GetProfileString(QStringLiteral("Settings"), QStringLiteral("Languages")),
-        m_installedLanguages, QLocale::system());
+        m_installedLanguages, QLocale::system(),
+        [this](const QStringList& inUse) { return DamagedLanguages(inUse); });
+    if (languages.inUse.isEmpty()) {
+        const QString message = Res::LoadString(Res::IDS_LANGUAGE_DAMAGED_START)
+                                    .arg(DamagedFiles(languages.damaged, m_strLanguageFolder),
+                                         DamagedPackages(languages.damaged));
+        // Also for a script that started us: its terminal or log says what to reinstall.
+        PrintLine(stderr, QStringLiteral("quillion: ") + message.section(u'\n', 0, 1));
+        Vob::MessageBox(nullptr, message, QMessageBox::Critical);
+        m_nExitCode = EXIT_FAILED_START;
+        return false;
+    }
 
     m_pEngine = std::make_unique<Ocr::CTesseractEngine>(Ocr::LanguageData::Join(languages.inUse));
     if (Ocr::Failed(m_pEngine->CreateDocument(m_spEngineDocument.Out()))) {
@@ -227,8 +293,8 @@ bool CScreenOCRApp::InitInstance()
         [engine = m_pEngine.get()](const QString& word) { return engine->IsKnownWord(word); });
     if (!m_dlg.Create(*m_pProfile, *m_pEngine))
         return false;
-    if (!languages.missing.isEmpty())
-        m_dlg.SetStartHint(MissingLanguagesHint(languages));
+    if (!languages.missing.isEmpty() || !languages.damaged.isEmpty())
+        m_dlg.SetStartHint(MissingLanguagesHint(languages, m_strLanguageFolder));
     m_bDialogReady = true;
     if (m_command.source != 0) {
         m_bOwnScanRunning = true;

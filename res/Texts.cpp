@@ -109,6 +109,15 @@ constexpr std::array kStrings{
           QT_TRANSLATE_NOOP("StringTable",
                             "The language data for %1 is not installed; Quillion reads "
                             "%2 instead. Install the package %3 to read it.")},
+    Entry{IDS_LANGUAGE_DAMAGED,
+          QT_TRANSLATE_NOOP("StringTable",
+                            "The language data file %1 is damaged and cannot be loaded; "
+                            "Quillion reads %2 instead. Reinstall the package %3 to read it.")},
+    Entry{IDS_LANGUAGE_DAMAGED_START,
+          QT_TRANSLATE_NOOP("StringTable",
+                            "The language data file %1 is damaged and cannot be loaded, so "
+                            "Quillion cannot read text.\nReinstall the package %2:\nsudo apt "
+                            "install --reinstall %2")},
     Entry{IDS_NO_LANGUAGE_FOLDER,
           QT_TRANSLATE_NOOP("StringTable", "(no folder with language data was found)")},
     Entry{IDS_LINE_BREAKS, QT_TRANSLATE_NOOP("StringTable", "Line &Breaks")},

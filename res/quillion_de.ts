@@ -180,6 +180,18 @@ sudo apt install tesseract-ocr-fra</translation>
         <translation>Die Sprachdaten für %1 sind nicht installiert; Quillion liest stattdessen %2. Installieren Sie das Paket %3, um sie zu lesen.</translation>
     </message>
     <message>
+        <source>The language data file %1 is damaged and cannot be loaded; Quillion reads %2 instead. Reinstall the package %3 to read it.</source>
+        <translation>Die Sprachdatei %1 ist beschädigt und kann nicht geladen werden; Quillion liest stattdessen %2. Installieren Sie das Paket %3 neu, um sie zu lesen.</translation>
+    </message>
+    <message>
+        <source>The language data file %1 is damaged and cannot be loaded, so Quillion cannot read text.
+Reinstall the package %2:
+sudo apt install --reinstall %2</source>
+        <translation>Die Sprachdatei %1 ist beschädigt und kann nicht geladen werden; Quillion kann daher keinen Text lesen.
+Installieren Sie das Paket %2 neu:
+sudo apt install --reinstall %2</translation>
+    </message>
+    <message>
         <source>(no folder with language data was found)</source>
         <translation>(kein Ordner mit Sprachdaten gefunden)</translation>
     </message>
