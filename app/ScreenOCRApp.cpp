@@ -20,8 +20,11 @@
 
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -57,6 +60,47 @@ void PrintLine(std::FILE* stream, const QString& text)
     const QByteArray bytes = text.toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
     std::fflush(stream);
+}
+
+/// Writes the text and a line end to standard output: 0, or the error that stopped it.
+int WriteText(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8() + '\n';
+    // A reader that has gone would end the program by SIGPIPE before it could say so: the
+    // signal is held back for this thread while writing, and one it raised is taken.
+    sigset_t pipe, previous;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, &previous);
+    int error = 0;
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t written =
+            ::write(STDOUT_FILENO, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            error = written < 0 ? errno : EIO;
+            break;
+        }
+        done += written;
+    }
+    if (error == EPIPE && !sigismember(&previous, SIGPIPE)) {
+        const timespec now = {0, 0};
+        sigtimedwait(&pipe, nullptr, &now);
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return error;
+}
+
+/// The text to standard output; a write that fails is said on stderr. The exit code.
+int DeliverText(const QString& text)
+{
+    const int error = WriteText(text);
+    if (error == 0)
+        return EXIT_DELIVERED;
+    PrintLine(stderr, Res::LoadString(Res::IDS_CMD_WRITE_FAILED)
+                          .arg(QString::fromLocal8Bit(std::strerror(error))));
+    return EXIT_WRITE_FAILED;
 }
 
 } // namespace
@@ -362,8 +406,7 @@ std::optional<int> CScreenOCRApp::HandOver(Vob::CSingleInstance& guard)
     }
     if (result->kind == Vob::MessageKind::NoText)
         return int(EXIT_NO_TEXT);
-    PrintLine(stdout, QString::fromUtf8(result->payload));
-    return int(EXIT_DELIVERED);
+    return DeliverText(QString::fromUtf8(result->payload));
 }
 
 void CScreenOCRApp::OnRequest(const Vob::SRequest& request, Vob::CCommandConnection* connection)
@@ -406,9 +449,7 @@ void CScreenOCRApp::OnScanFinished(const QString& text)
     if (m_command.print) {
         // A script's one-off scan: the text goes to standard output and the program ends
         // like a normal exit (the clipboard is still handed on).
-        if (!text.isEmpty())
-            PrintLine(stdout, text);
-        m_nExitCode = text.isEmpty() ? EXIT_NO_TEXT : EXIT_DELIVERED;
+        m_nExitCode = text.isEmpty() ? int(EXIT_NO_TEXT) : DeliverText(text);
         m_dlg.done(QDialog::Rejected);
     }
 }

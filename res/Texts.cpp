@@ -145,10 +145,14 @@ constexpr std::array kStrings{
           QT_TRANSLATE_NOOP("StringTable", "The text could not be put on the clipboard.")},
     Entry{IDS_TEMP_REMOVE_FAILED,
           QT_TRANSLATE_NOOP("StringTable", "The temporary file could not be removed\n%1\n%2")},
+    Entry{IDS_CMD_WRITE_FAILED,
+          QT_TRANSLATE_NOOP("StringTable", "The text could not be written to standard "
+                                           "output: %1")},
     Entry{IDS_CMD_EXIT_CODES,
           QT_TRANSLATE_NOOP("StringTable", "Exit status with --print: 0 when text was delivered, 1 "
                                            "when none was found or the selection was cancelled, 2 "
-                                           "on wrong usage.")},
+                                           "on wrong usage or when the text could not be "
+                                           "written.")},
 };
 
 struct ControlEntry

@@ -41,6 +41,7 @@ enum StringId : int
     IDS_CMD_NO_ANSWER = 214,
     IDS_CMD_ENDED_EARLY = 215,
     IDS_CMD_EXIT_CODES = 216,
+    IDS_CMD_WRITE_FAILED = 217,
     // The desktop's Screenshot portal (Wayland)
     IDS_PORTAL_MISSING = 220,
     IDS_PORTAL_REFUSED = 221,

@@ -123,8 +123,12 @@ nicht angelegt werden.
         <translation>Das laufende Quillion wurde vor dem Ende der Erkennung beendet.</translation>
     </message>
     <message>
-        <source>Exit status with --print: 0 when text was delivered, 1 when none was found or the selection was cancelled, 2 on wrong usage.</source>
-        <translation>Rückgabewert mit --print: 0, wenn Text übergeben wurde, 1, wenn keiner gefunden oder die Auswahl abgebrochen wurde, 2 bei falschem Aufruf.</translation>
+        <source>The text could not be written to standard output: %1</source>
+        <translation>Der Text konnte nicht in die Standardausgabe geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>Exit status with --print: 0 when text was delivered, 1 when none was found or the selection was cancelled, 2 on wrong usage or when the text could not be written.</source>
+        <translation>Rückgabewert mit --print: 0, wenn Text übergeben wurde, 1, wenn keiner gefunden oder die Auswahl abgebrochen wurde, 2 bei falschem Aufruf oder wenn der Text nicht geschrieben werden konnte.</translation>
     </message>
     <message>
         <source>The screen cannot be read: this desktop offers no screenshot portal (org.freedesktop.portal.Screenshot).
