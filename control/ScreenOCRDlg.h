@@ -160,6 +160,8 @@ private:
     void SetLineBreaks(ELineBreaks mode);
     /// Says once per session that a setting could not be stored, naming the file.
     void CheckStored(bool stored);
+    /// Why the settings could not be saved.
+    QString NotStoredText() const;
 
     Vob::CProfile* m_pProfile = nullptr;
     Ocr::IEngine* m_pEngine = nullptr;

@@ -140,6 +140,11 @@ constexpr std::array kStrings{
     Entry{IDS_SETTINGS_NOT_STORED,
           QT_TRANSLATE_NOOP("StringTable", "The setting could not be saved: the file %1 cannot be "
                                            "written. It applies until Quillion ends.")},
+    Entry{
+        IDS_SETTINGS_LOCKED,
+        QT_TRANSLATE_NOOP("StringTable",
+                          "The settings could not be saved: their lock file %1 stays taken, by "
+                          "another program or left behind. Remove it if no Quillion is running.")},
     Entry{IDS_OUT_OF_MEMORY, QT_TRANSLATE_NOOP("StringTable", "Out of memory.")},
     Entry{IDS_CLIPBOARD_REFUSED,
           QT_TRANSLATE_NOOP("StringTable", "The text could not be put on the clipboard.")},

@@ -196,6 +196,10 @@ Installieren Sie das Paket %2 neu:
 sudo apt install --reinstall %2</translation>
     </message>
     <message>
+        <source>The settings could not be saved: their lock file %1 stays taken, by another program or left behind. Remove it if no Quillion is running.</source>
+        <translation>Die Einstellungen konnten nicht gespeichert werden: Ihre Sperrdatei %1 bleibt belegt, von einem anderen Programm oder als Überbleibsel. Entfernen Sie sie, wenn kein Quillion läuft.</translation>
+    </message>
+    <message>
         <source>(no folder with language data was found)</source>
         <translation>(kein Ordner mit Sprachdaten gefunden)</translation>
     </message>
