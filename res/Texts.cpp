@@ -145,6 +145,10 @@ constexpr std::array kStrings{
         QT_TRANSLATE_NOOP("StringTable",
                           "The settings could not be saved: their lock file %1 stays taken, by "
                           "another program or left behind. Remove it if no Quillion is running.")},
+    Entry{IDS_CLIPBOARD_UNREADABLE,
+          QT_TRANSLATE_NOOP("StringTable", "The clipboard holds no readable picture: its picture "
+                                           "of the type %1 is damaged or of a kind Quillion "
+                                           "cannot read.")},
     Entry{IDS_OUT_OF_MEMORY, QT_TRANSLATE_NOOP("StringTable", "Out of memory.")},
     Entry{IDS_CLIPBOARD_REFUSED,
           QT_TRANSLATE_NOOP("StringTable", "The text could not be put on the clipboard.")},

@@ -200,6 +200,10 @@ sudo apt install --reinstall %2</translation>
         <translation>Die Einstellungen konnten nicht gespeichert werden: Ihre Sperrdatei %1 bleibt belegt, von einem anderen Programm oder als Überbleibsel. Entfernen Sie sie, wenn kein Quillion läuft.</translation>
     </message>
     <message>
+        <source>The clipboard holds no readable picture: its picture of the type %1 is damaged or of a kind Quillion cannot read.</source>
+        <translation>Die Zwischenablage enthält kein lesbares Bild: Ihr Bild vom Typ %1 ist beschädigt oder von einer Art, die Quillion nicht lesen kann.</translation>
+    </message>
+    <message>
         <source>(no folder with language data was found)</source>
         <translation>(kein Ordner mit Sprachdaten gefunden)</translation>
     </message>
