@@ -11,6 +11,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -104,6 +105,7 @@ void CCommandConnection::Close()
 
 void CCommandConnection::Drop()
 {
+    m_bDropped = true;
     m_timerRead.stop();
     m_bRequestRead = true;
     m_pSocket->abort();
@@ -160,7 +162,24 @@ QString CCommandServer::ErrorString() const
 
 int CCommandServer::ConnectionCount() const
 {
-    return static_cast<int>(findChildren<CCommandConnection*>(Qt::FindDirectChildrenOnly).size());
+    const auto connections = findChildren<CCommandConnection*>(Qt::FindDirectChildrenOnly);
+    return static_cast<int>(std::count_if(connections.cbegin(), connections.cend(),
+                                          [](const auto* c) { return !c->IsDropped(); }));
+}
+
+bool CCommandServer::MakeRoom()
+{
+    if (ConnectionCount() < kMaxConnections)
+        return true;
+    // Children keep the order they came in: the first idle one is the oldest.
+    const auto connections = findChildren<CCommandConnection*>(Qt::FindDirectChildrenOnly);
+    for (CCommandConnection* connection : connections) {
+        if (!connection->IsDropped() && connection->WaitsForRequest()) {
+            connection->Drop();
+            return true;
+        }
+    }
+    return false;
 }
 
 std::optional<uid_t> CCommandServer::PeerUser(int fd)
@@ -178,7 +197,7 @@ void CCommandServer::OnIncoming(quintptr fd)
     const int socketFd = static_cast<int>(fd);
     // The peer is checked before a single byte of it is read.
     const std::optional<uid_t> peer = PeerUser(socketFd);
-    if (!peer || *peer != m_uidAccepted || ConnectionCount() >= kMaxConnections) {
+    if (!peer || *peer != m_uidAccepted || !MakeRoom()) {
         ::close(socketFd);
         return;
     }
