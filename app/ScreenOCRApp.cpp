@@ -365,14 +365,12 @@ std::optional<int> CScreenOCRApp::HandOver(Vob::CSingleInstance& guard)
         m_command.source != 0
             ? Vob::CCommandMessage::EncodeScan(SourceOfCommand(m_command.source), m_command.print)
             : Vob::CCommandMessage::EncodeActivate(qgetenv("XDG_ACTIVATION_TOKEN"));
-    // A plain start ends silently whatever happens, as it always did; a command says why
-    // it could not be done.
+    // Also a plain start says why it could not bring the running one forward (one that was
+    // stopped takes the connection and never answers): the user would see nothing at all.
     const bool plain = m_command.source == 0;
     const auto failed = [&](int textId) {
-        if (plain)
-            return 0;
         PrintLine(stderr, Res::LoadString(textId));
-        return int(EXIT_NO_TEXT);
+        return plain ? int(EXIT_FAILED_START) : int(EXIT_NO_TEXT);
     };
 
     Vob::CCommandClient client;

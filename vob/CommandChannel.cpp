@@ -139,17 +139,26 @@ CCommandServer::~CCommandServer() = default;
 
 bool CCommandServer::Listen(const QString& path)
 {
+    m_strError.clear();
     if (path.isEmpty())
         return false;
     const QByteArray native = QFile::encodeName(path);
     struct stat info = {};
     if (::lstat(native.constData(), &info) == 0) {
         // Only a socket is ours to replace; anything else there is left alone.
-        if (!S_ISSOCK(info.st_mode) || ::unlink(native.constData()) != 0)
+        const int error = S_ISDIR(info.st_mode)               ? EISDIR
+                          : !S_ISSOCK(info.st_mode)           ? EEXIST
+                          : ::unlink(native.constData()) != 0 ? errno
+                                                              : 0;
+        if (error != 0) {
+            m_strError = QStringLiteral("%1: %2").arg(path, qt_error_string(error));
             return false;
+        }
     }
-    if (!m_pListener->listen(path))
+    if (!m_pListener->listen(path)) {
+        m_strError = QStringLiteral("%1: %2").arg(path, m_pListener->errorString());
         return false;
+    }
     // The folder is private already; the socket itself is the owner's alone as well.
     ::chmod(native.constData(), 0600);
     return true;
@@ -157,7 +166,7 @@ bool CCommandServer::Listen(const QString& path)
 
 QString CCommandServer::ErrorString() const
 {
-    return m_pListener->errorString();
+    return m_strError;
 }
 
 int CCommandServer::ConnectionCount() const

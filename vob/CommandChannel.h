@@ -75,6 +75,7 @@ public:
     /// Listens at path, replacing a socket file that a killed instance left there. Call
     /// only while holding the single-instance lock: the path is then nobody else's.
     bool Listen(const QString& path);
+    /// Why Listen failed: the path and the reason.
     QString ErrorString() const;
     int ConnectionCount() const;
 
@@ -95,6 +96,7 @@ private:
 
     CListener* m_pListener;
     uid_t m_uidAccepted;
+    QString m_strError;
 };
 
 /// A later start's end of the channel: blocking calls with time limits, for a process

@@ -656,6 +656,10 @@ private slots:
         QVERIFY(before);
 
         QVERIFY(!m_server->Listen(m_path));
+        // The terminal is told why, with the path.
+        QVERIFY2(m_server->ErrorString().contains(m_path), qPrintable(m_server->ErrorString()));
+        QVERIFY2(m_server->ErrorString().size() > m_path.size() + 2,
+                 qPrintable(m_server->ErrorString()));
 
         const auto after = LStat(m_path);
         QVERIFY(after);
