@@ -1,5 +1,6 @@
 #include "platform/Desktop.h"
 
+#include "platform/DeepPng.h"
 #include "platform/DesktopQt.h"
 
 #include <QApplication>
@@ -122,7 +123,10 @@ SClipboardPicture DecodePicture(const QByteArray& file, const QByteArray& mimeTy
         QImageReader::setAllocationLimit(kLimitMb);
     // A PNG cut after its last row reads whole but reports the missing end: the picture
     // counts, not the report.
-    reader.read(&picture.image);
+    if (IsDeepPng(data))
+        picture.image = ReadDeepPng(data);
+    else
+        reader.read(&picture.image);
     if (picture.image.isNull()) {
         picture.unreadable =
             mimeType.isEmpty() ? QStringLiteral("image") : QString::fromLatin1(mimeType);

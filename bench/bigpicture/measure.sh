@@ -20,6 +20,8 @@ ms() { local t=${EPOCHREALTIME//[!0-9]/}; echo $((t / 1000)); }
 # The first column's top 300 rows (a dozen lines) side by side, 20000 px wide.
 "$here/tile.py" page.png 20000 300 strip.png 20 300
 "$here/tile.py" page.png 10000 6000 beyond.png
+# The same 8000x6000 page with 16 bits a channel: twice the bytes to decode.
+"$here/tile.py" page.png 8000 6000 deep.png 0 0 16
 
 printf '[Settings]\nShowDialog=0\nShowWelcome=0\n[WindowPos]\nX=20\nY=20\n' >"$XDG_CONFIG_HOME/Brantwick/Quillion.conf"
 "$QUILLION_BIN" >quillion.out 2>&1 &
@@ -69,6 +71,7 @@ read_clipboard() {
 }
 
 read_clipboard big.png "8000x6000"
+read_clipboard deep.png "8000x6000, 16 bits a channel"
 read_clipboard strip.png "20000x300"
 read_clipboard beyond.png "10000x6000 (beyond the limit)"
 kill -0 "$qpid" || fail "Quillion is gone"

@@ -6,6 +6,9 @@
 #include <QImageWriter>
 #include <QTest>
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
 
 QByteArray Chunk(const QByteArray& type, const QByteArray& data, quint32 claimed)
@@ -203,6 +206,67 @@ private slots:
         if (read)
             QCOMPARE(picture.image.convertToFormat(QImage::Format_RGB32), small);
         QCOMPARE(picture.unreadable, unreadable);
+    }
+
+    void deepPngIsReadAsEightBits_data()
+    {
+        QTest::addColumn<int>("format");
+        QTest::addColumn<bool>("interlaced");
+        QTest::newRow("colour") << int(QImage::Format_RGBX64) << false;
+        QTest::newRow("colour with alpha") << int(QImage::Format_RGBA64) << false;
+        QTest::newRow("grey") << int(QImage::Format_Grayscale16) << false;
+        QTest::newRow("colour, interlaced") << int(QImage::Format_RGBX64) << true;
+    }
+    void deepPngIsReadAsEightBits()
+    {
+        QFETCH(int, format);
+        QFETCH(bool, interlaced);
+        QImage picture(37, 23, QImage::Format_ARGB32);
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x) {
+                const int grey = (x * 7 + y * 11) % 256;
+                const bool colour = format != QImage::Format_Grayscale16;
+                picture.setPixel(x, y,
+                                 qRgba(grey, colour ? (x * 13) % 256 : grey,
+                                       colour ? (y * 17) % 256 : grey,
+                                       format == QImage::Format_RGBA64 && x < 5 ? 0 : 255));
+            }
+        }
+        const QImage deep = picture.convertToFormat(QImage::Format(format));
+        QByteArray file;
+        {
+            QBuffer buffer(&file);
+            buffer.open(QIODevice::WriteOnly);
+            QImageWriter writer(&buffer, "PNG");
+            if (interlaced)
+                writer.setText(QStringLiteral("Interlace"), QStringLiteral("1"));
+            QVERIFY(writer.write(deep));
+        }
+        QCOMPARE(quint8(file.at(24)), quint8(16)); // written with 16 bits a channel
+        const Platform::SClipboardPicture read = Platform::DecodePicture(file, "image/png");
+        QVERIFY2(!read.image.isNull(), qPrintable(read.unreadable));
+        QCOMPARE(read.image.depth(), 32);
+        QCOMPARE(read.image.hasAlphaChannel(), format == QImage::Format_RGBA64);
+        // 16 bits to 8: the high byte, which may be one below Qt's rounding.
+        const QImage got = read.image.convertToFormat(QImage::Format_ARGB32);
+        const QImage expected = deep.convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(got.size(), expected.size());
+        int worst = 0;
+        for (int y = 0; y < got.height(); ++y) {
+            for (int x = 0; x < got.width(); ++x) {
+                const QRgb a = got.pixel(x, y), b = expected.pixel(x, y);
+                worst =
+                    std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b)), std::abs(qAlpha(a) - qAlpha(b))});
+            }
+        }
+        QVERIFY2(worst <= 1, qPrintable(QString::number(worst)));
+
+        // Cut inside its pixels: unreadable, like an ordinary PNG.
+        const Platform::SClipboardPicture cut =
+            Platform::DecodePicture(file.left(file.size() * 2 / 3), "image/png");
+        QVERIFY(cut.image.isNull());
+        QCOMPARE(cut.unreadable, QStringLiteral("image/png"));
     }
 
     /// 16 bits a channel take twice the bytes; a picture under the pixel limit is read all
