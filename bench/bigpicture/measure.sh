@@ -71,10 +71,23 @@ read_clipboard() {
 }
 
 read_clipboard big.png "8000x6000"
-read_clipboard deep.png "8000x6000, 16 bits a channel"
 read_clipboard strip.png "20000x300"
 read_clipboard beyond.png "10000x6000 (beyond the limit)"
 kill -0 "$qpid" || fail "Quillion is gone"
 echo "idle resident after the readings: $(mb "$(kb VmRSS)") MB"
 sleep 32
 echo "idle resident 30 s after the last scan: $(mb "$(kb VmRSS)") MB"
+
+# The deep picture in a Quillion of its own: the peak of a reading counts from what the
+# process holds before it, and the heap keeps much of an earlier reading's memory.
+kill "$qpid"
+wait "$qpid" 2>/dev/null
+"$QUILLION_BIN" >quillion.out 2>&1 &
+qpid=$!
+for _ in $(seq 1 100); do
+  xdotool search --onlyvisible --name '^Quillion$' >/dev/null 2>&1 && break
+  sleep 0.1
+done
+main_win=$(xdotool search --onlyvisible --name '^Quillion$' | head -n1)
+sleep 3
+read_clipboard deep.png "8000x6000, 16 bits a channel (a fresh Quillion)"

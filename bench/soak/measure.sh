@@ -73,21 +73,24 @@ clipboard() {
 
 : >times.txt
 for scan in $(seq 1 "$SCANS"); do
-  if [ $((scan % 2)) = 1 ]; then
-    echo "$scan region $(region "$scan")" >>times.txt
-  else
+  if [ "${SOAK_KIND:-}" = clipboard ] || { [ "${SOAK_KIND:-}" != region ] && [ $((scan % 2)) = 0 ]; }; then
     echo "$scan clipboard $(clipboard "$scan")" >>times.txt
+  else
+    echo "$scan region $(region "$scan")" >>times.txt
   fi
   tail -n1 times.txt | grep -q "[0-9]$" || exit 1
-  case $scan in 1 | 100 | "$SCANS") echo "$scan $(rss_kb)" >>rss.txt ;; esac
+  case $scan in 1 | 100 | 200 | 300 | 400 | "$SCANS") echo "$scan $(rss_kb)" >>rss.txt ;; esac
 done
 kill -0 "$qpid" || fail "Quillion is gone"
 
-# Mean of the first and the last 50 scans of each kind.
-mean() { awk -v kind="$1" -v from="$2" -v to="$3" '$2 == kind && $1 >= from && $1 <= to {s += $3; n++} END {printf "%.0f", s / n}' times.txt; }
+# Mean of the first and the last 100 scans of each kind ("-" for a kind not run).
+mean() {
+  awk -v kind="$1" -v from="$2" -v to="$3" '$2 == kind && $1 >= from && $1 <= to {s += $3; n++}
+    END {if (n) printf "%.0f", s / n; else printf "-"}' times.txt
+}
 last=$((SCANS - 99))
 [ "$last" -lt 1 ] && last=1
-echo "scans: $SCANS in one instance, region and clipboard taking turns"
+echo "scans: $SCANS in one instance, ${SOAK_KIND:-region and clipboard taking turns}"
 awk '{printf "resident after scan %d: %.1f MB\n", $1, $2 / 1024}' rss.txt
 awk 'NR == 1 {a = $2} {b = $2} END {printf "growth from scan 1 to the last: %.1f MB\n", (b - a) / 1024}' rss.txt
 echo "region, ms per scan: scans 1-100 $(mean region 1 100), scans $last-$SCANS $(mean region "$last" "$SCANS")"
