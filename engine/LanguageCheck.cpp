@@ -47,14 +47,15 @@ QString CLanguageCheck::DataFile(const QString& folder, const QString& language)
     return QDir(folder).filePath(language + QStringLiteral(".traineddata"));
 }
 
-bool CLanguageCheck::LoadsInChild(const QString& folder, const QString& language)
+CLanguageCheck::EVerdict CLanguageCheck::LoadsInChild(const QString& folder,
+                                                      const QString& language)
 {
     // Everything the child needs is made before the fork: after it, only the load itself.
     const QByteArray path = QFile::encodeName(folder);
     const QByteArray name = language.toUtf8();
     const pid_t child = ::fork();
     if (child < 0)
-        return false;
+        return EVerdict::Unchecked;
     if (child == 0) {
         // Tesseract's complaints about the file and the abort are the verdict, not news
         // for the terminal; and an abort leaves no core file behind.
@@ -78,15 +79,15 @@ bool CLanguageCheck::LoadsInChild(const QString& folder, const QString& language
         if (ended == child)
             break;
         if (ended < 0 && errno != EINTR)
-            return false;
+            return EVerdict::Unchecked;
         if (std::chrono::steady_clock::now() > deadline) {
             ::kill(child, SIGKILL);
             ::waitpid(child, &status, 0);
-            return false;
+            return EVerdict::TimedOut;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? EVerdict::Loads : EVerdict::Fails;
 }
 
 QStringList CLanguageCheck::Damaged(const QString& folder, const QStringList& languages)
@@ -109,7 +110,12 @@ QStringList CLanguageCheck::Damaged(const QString& folder, const QStringList& la
             continue;
         }
         ++m_nChildRuns;
-        now.loads = LoadsInChild(folder, language);
+        const EVerdict verdict = LoadsInChild(folder, language);
+        if (verdict == EVerdict::TimedOut)
+            damaged.append(language);
+        if (verdict != EVerdict::Loads && verdict != EVerdict::Fails)
+            continue;
+        now.loads = verdict == EVerdict::Loads;
         m_verdicts.insert(file, now);
         changed = true;
         if (!now.loads)

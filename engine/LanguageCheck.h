@@ -22,8 +22,17 @@ public:
 
     /// The data file of a language in folder ("script/Latin" -> "script/Latin.traineddata").
     static QString DataFile(const QString& folder, const QString& language);
-    /// Loads the language in a child process; true when it loaded and the child ended well.
-    static bool LoadsInChild(const QString& folder, const QString& language);
+    enum class EVerdict
+    {
+        Loads,
+        Fails,
+        /// The child took too long: the file is not used now, and tried again next time.
+        TimedOut,
+        /// No child could be started: the file is used as it always was.
+        Unchecked,
+    };
+    /// Loads the language in a child process.
+    static EVerdict LoadsInChild(const QString& folder, const QString& language);
 
     /// Child processes started so far (the tests' way to see the cache at work).
     int ChildRuns() const { return m_nChildRuns; }
