@@ -44,6 +44,8 @@ enum ExitCode : int
     EXIT_DELIVERED = 0,
     EXIT_NO_TEXT = 1,
     EXIT_USAGE = 2,
+    /// The text was read but could not be written to standard output; said on stderr.
+    EXIT_WRITE_FAILED = 2,
     /// The program could not start (no image writer, no language data); said in a message.
     EXIT_FAILED_START = 1,
 };

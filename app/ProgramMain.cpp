@@ -7,12 +7,37 @@
 
 #include <QFile>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <unistd.h>
+
+namespace {
+
+/// Standard input, output and error that were closed are opened on /dev/null: otherwise the
+/// next file opened (the display's connection, a socket) takes their number, and the text
+/// printed for a script goes into it.
+void HoldStandardDescriptors()
+{
+    for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+        if (::fcntl(fd, F_GETFD) != -1 || errno != EBADF)
+            continue;
+        // The lowest free number is fd itself, the ones below being open by now.
+        const int opened = ::open("/dev/null", fd == STDIN_FILENO ? O_RDONLY : O_WRONLY);
+        if (opened >= 0 && opened != fd) {
+            ::dup2(opened, fd);
+            ::close(opened);
+        }
+    }
+}
+
+} // namespace
 
 int ProgramMain(int argc, char** argv, const std::function<void(CScreenOCRApp&)>& prepare)
 {
+    // Before anything else opens a file.
+    HoldStandardDescriptors();
     // Tesseract's OpenMP threads make recognition several times slower on small machines,
     // and the OpenMP runtime reads its limit only once, when the library loads, before main
     // runs. So the limit is set here and the program starts itself over once with it.

@@ -1,5 +1,6 @@
 #include "app/ScreenOCRApp.h"
 
+#include "engine/LanguageCheck.h"
 #include "engine/LanguageData.h"
 #include "engine/TesseractEngine.h"
 #include "platform/ClipboardKeeper.h"
@@ -16,13 +17,17 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLocale>
+#include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
 
 #include <QSocketNotifier>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <pthread.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -73,6 +78,47 @@ void PrintLine(std::FILE* stream, const QString& text)
     const QByteArray bytes = text.toUtf8() + '\n';
     std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stream);
     std::fflush(stream);
+}
+
+/// Writes the text and a line end to standard output: 0, or the error that stopped it.
+int WriteText(const QString& text)
+{
+    const QByteArray bytes = text.toUtf8() + '\n';
+    // A reader that has gone would end the program by SIGPIPE before it could say so: the
+    // signal is held back for this thread while writing, and one it raised is taken.
+    sigset_t pipe, previous;
+    sigemptyset(&pipe);
+    sigaddset(&pipe, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe, &previous);
+    int error = 0;
+    for (qsizetype done = 0; done < bytes.size();) {
+        const ssize_t written =
+            ::write(STDOUT_FILENO, bytes.constData() + done, size_t(bytes.size() - done));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            error = written < 0 ? errno : EIO;
+            break;
+        }
+        done += written;
+    }
+    if (error == EPIPE && !sigismember(&previous, SIGPIPE)) {
+        const timespec now = {0, 0};
+        sigtimedwait(&pipe, nullptr, &now);
+    }
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+    return error;
+}
+
+/// The text to standard output; a write that fails is said on stderr. The exit code.
+int DeliverText(const QString& text)
+{
+    const int error = WriteText(text);
+    if (error == 0)
+        return EXIT_DELIVERED;
+    PrintLine(stderr, Res::LoadString(Res::IDS_CMD_WRITE_FAILED)
+                          .arg(QString::fromLocal8Bit(std::strerror(error))));
+    return EXIT_WRITE_FAILED;
 }
 
 } // namespace
@@ -148,27 +194,79 @@ void CScreenOCRApp::OnStopRequested()
         });
 }
 
-QString CScreenOCRApp::MissingLanguagesHint(const Ocr::LanguageData::SResolved& languages)
+QString CScreenOCRApp::MissingLanguagesHint(const Ocr::LanguageData::SResolved& languages,
+                                            const QString& folder)
 {
-    QStringList missing, packages, inUse;
-    for (const QString& language : languages.missing) {
-        missing.append(CScreenOCRDlg::LanguageDisplayName(language));
-        packages.append(Ocr::LanguageData::PackageOf(language));
-    }
+    const QString separator = QStringLiteral(", ");
+    QStringList inUse;
     for (const QString& language : languages.inUse)
         inUse.append(CScreenOCRDlg::LanguageDisplayName(language));
-    const QString separator = QStringLiteral(", ");
-    return Res::LoadString(Res::IDS_LANGUAGE_MISSING)
-        .arg(missing.join(separator), inUse.join(separator), packages.join(separator));
+    QStringList hints;
+    if (!languages.missing.isEmpty()) {
+        QStringList missing, packages;
+        for (const QString& language : languages.missing) {
+            missing.append(CScreenOCRDlg::LanguageDisplayName(language));
+            packages.append(Ocr::LanguageData::PackageOf(language));
+        }
+        hints.append(
+            Res::LoadString(Res::IDS_LANGUAGE_MISSING)
+                .arg(missing.join(separator), inUse.join(separator), packages.join(separator)));
+    }
+    if (!languages.damaged.isEmpty())
+        hints.append(Res::LoadString(Res::IDS_LANGUAGE_DAMAGED)
+                         .arg(DamagedFiles(languages.damaged, folder), inUse.join(separator),
+                              DamagedPackages(languages.damaged)));
+    return hints.join(u'\n');
+}
+
+QString CScreenOCRApp::DamagedFiles(const QStringList& languages, const QString& folder)
+{
+    QStringList files;
+    for (const QString& language : languages)
+        files.append(QDir::toNativeSeparators(Ocr::CLanguageCheck::DataFile(folder, language)));
+    return files.join(QStringLiteral(", "));
+}
+
+QString CScreenOCRApp::DamagedPackages(const QStringList& languages)
+{
+    QStringList packages;
+    for (const QString& language : languages)
+        packages.append(Ocr::LanguageData::PackageOf(language));
+    return packages.join(u' ');
+}
+
+QStringList CScreenOCRApp::DamagedLanguages(const QStringList& languages)
+{
+    if (!m_pLanguageCheck) {
+        // Kept across starts, so that only a new or changed file costs a load.
+        const QString cache = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+        m_pLanguageCheck = std::make_unique<Ocr::CLanguageCheck>(
+            cache.isEmpty() ? QString() : cache + QStringLiteral("/language-data"));
+    }
+    return m_pLanguageCheck->Damaged(m_strLanguageFolder, languages);
 }
 
 void CScreenOCRApp::OnLanguagesChosen(const QStringList& languages)
 {
     // None chosen: read by the desktop's language again.
-    const QStringList inUse = languages.isEmpty()
-                                  ? Ocr::LanguageData::Split(Ocr::LanguageData::DefaultFor(
-                                        QLocale::system(), m_installedLanguages))
-                                  : languages;
+    QStringList inUse = languages.isEmpty()
+                            ? Ocr::LanguageData::Split(Ocr::LanguageData::DefaultFor(
+                                  QLocale::system(), m_installedLanguages))
+                            : languages;
+    // A damaged file would abort the program as it loads: it is left out and named.
+    const QStringList damaged = DamagedLanguages(inUse);
+    for (const QString& language : damaged)
+        inUse.removeAll(language);
+    if (!damaged.isEmpty()) {
+        // Nothing else chosen: what is read now goes on being read.
+        if (inUse.isEmpty())
+            inUse = Ocr::LanguageData::Split(m_pEngine->SystemLanguages());
+        Ocr::LanguageData::SResolved resolved;
+        resolved.inUse = inUse;
+        resolved.damaged = damaged;
+        Vob::MessageBox(&m_dlg, MissingLanguagesHint(resolved, m_strLanguageFolder),
+                        QMessageBox::Warning);
+    }
     // The models load on a thread of their own; a scan started meanwhile waits for them
     // under the wait cursor.
     m_pEngine->SetSystemLanguages(Ocr::LanguageData::Join(inUse));
@@ -216,9 +314,21 @@ bool CScreenOCRApp::InitInstance()
     m_pProfile = std::make_unique<Vob::CProfile>(organizationName(), applicationName());
     m_strLanguageFolder = Ocr::LanguageData::Folder();
     m_installedLanguages = Ocr::LanguageData::Installed(m_strLanguageFolder);
+    // Each data file in use has been seen to load (a damaged one would abort the program).
     const Ocr::LanguageData::SResolved languages = Ocr::LanguageData::Resolve(
         m_pProfile->GetProfileString(QStringLiteral("Settings"), QStringLiteral("Languages")),
-        m_installedLanguages, QLocale::system());
+        m_installedLanguages, QLocale::system(),
+        [this](const QStringList& inUse) { return DamagedLanguages(inUse); });
+    if (languages.inUse.isEmpty()) {
+        const QString message = Res::LoadString(Res::IDS_LANGUAGE_DAMAGED_START)
+                                    .arg(DamagedFiles(languages.damaged, m_strLanguageFolder),
+                                         DamagedPackages(languages.damaged));
+        // Also for a script that started us: its terminal or log says what to reinstall.
+        PrintLine(stderr, QStringLiteral("quillion: ") + message.section(u'\n', 0, 1));
+        Vob::MessageBox(nullptr, message, QMessageBox::Critical);
+        m_nExitCode = EXIT_FAILED_START;
+        return false;
+    }
 
     m_pEngine = std::make_unique<Ocr::CTesseractEngine>(Ocr::LanguageData::Join(languages.inUse));
     if (Ocr::Failed(m_pEngine->CreateDocument(m_spEngineDocument.Out()))) {
@@ -247,8 +357,8 @@ bool CScreenOCRApp::InitInstance()
         [engine = m_pEngine.get()](const QString& word) { return engine->IsKnownWord(word); });
     if (!m_dlg.Create(*m_pProfile, *m_pEngine))
         return false;
-    if (!languages.missing.isEmpty())
-        m_dlg.SetStartHint(MissingLanguagesHint(languages));
+    if (!languages.missing.isEmpty() || !languages.damaged.isEmpty())
+        m_dlg.SetStartHint(MissingLanguagesHint(languages, m_strLanguageFolder));
     m_bDialogReady = true;
     if (m_command.source != 0) {
         m_bOwnScanRunning = true;
@@ -276,17 +386,15 @@ std::optional<int> CScreenOCRApp::HandOver(Vob::CSingleInstance& guard)
             ? Vob::CCommandMessage::EncodeScan(SourceOfCommand(m_command.source), m_command.print,
                                                PrintFormatOf(m_command.format))
             : Vob::CCommandMessage::EncodeActivate(qgetenv("XDG_ACTIVATION_TOKEN"));
-    // A plain start ends silently whatever happens, as it always did; a command says why
-    // it could not be done.
+    // Also a plain start says why it could not bring the running one forward (one that was
+    // stopped takes the connection and never answers): the user would see nothing at all.
     const bool plain = m_command.source == 0;
     // A start into the tray (at login) leaves a running Quillion where it is.
     if (plain && m_command.tray)
         return int(EXIT_DELIVERED);
     const auto failed = [&](int textId) {
-        if (plain)
-            return 0;
         PrintLine(stderr, Res::LoadString(textId));
-        return int(EXIT_NO_TEXT);
+        return plain ? int(EXIT_FAILED_START) : int(EXIT_NO_TEXT);
     };
 
     Vob::CCommandClient client;
@@ -320,8 +428,7 @@ std::optional<int> CScreenOCRApp::HandOver(Vob::CSingleInstance& guard)
     }
     if (result->kind == Vob::MessageKind::NoText)
         return int(EXIT_NO_TEXT);
-    PrintLine(stdout, QString::fromUtf8(result->payload));
-    return int(EXIT_DELIVERED);
+    return DeliverText(QString::fromUtf8(result->payload));
 }
 
 void CScreenOCRApp::OnRequest(const Vob::SRequest& request, Vob::CCommandConnection* connection)
@@ -386,9 +493,9 @@ void CScreenOCRApp::OnScanFinished(const QString& text)
     if (m_command.print) {
         // A script's one-off scan: the text goes to standard output and the program ends
         // like a normal exit (the clipboard is still handed on).
-        if (!text.isEmpty())
-            PrintLine(stdout, PrintedText(text, PrintFormatOf(m_command.format)));
-        m_nExitCode = text.isEmpty() ? EXIT_NO_TEXT : EXIT_DELIVERED;
+        m_nExitCode = text.isEmpty()
+                          ? int(EXIT_NO_TEXT)
+                          : DeliverText(PrintedText(text, PrintFormatOf(m_command.format)));
         m_dlg.done(QDialog::Rejected);
     }
 }

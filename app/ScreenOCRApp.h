@@ -14,6 +14,7 @@
 #include <optional>
 
 namespace Ocr {
+class CLanguageCheck;
 class IDocument;
 class CTesseractEngine;
 } // namespace Ocr
@@ -42,8 +43,9 @@ public:
     int Run();
     CScreenOCRDlg& Dialog() { return m_dlg; }
 
-    /// The start hint for stored languages whose data has gone.
-    static QString MissingLanguagesHint(const Ocr::LanguageData::SResolved& languages);
+    /// The start hint for chosen languages whose data has gone or is damaged (files in folder).
+    static QString MissingLanguagesHint(const Ocr::LanguageData::SResolved& languages,
+                                        const QString& folder = {});
 
     /// Time a later start keeps trying to reach a first instance that is still starting.
     static constexpr int kHandOverTimeoutMs = 10000;
@@ -62,6 +64,10 @@ private:
     QString PrintedText(const QString& text, Vob::PrintFormat format) const;
     void OnLanguagesChosen(const QStringList& languages);
     void WatchStopSignals();
+    /// The languages of the list whose data file does not load (checked once per file).
+    QStringList DamagedLanguages(const QStringList& languages);
+    static QString DamagedFiles(const QStringList& languages, const QString& folder);
+    static QString DamagedPackages(const QStringList& languages);
     void OnStopRequested();
 
     SCommandLine m_command;
@@ -70,6 +76,7 @@ private:
     std::unique_ptr<Ocr::CTesseractEngine> m_pEngine;
     Ocr::Ref<Ocr::IDocument> m_spEngineDocument;
     std::unique_ptr<Vob::CProfile> m_pProfile;
+    std::unique_ptr<Ocr::CLanguageCheck> m_pLanguageCheck;
     std::unique_ptr<Vob::CCommandServer> m_pServer;
     /// The later start that waits for the text of the running scan.
     QPointer<Vob::CCommandConnection> m_pPrintConnection;

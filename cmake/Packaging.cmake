@@ -37,7 +37,7 @@ libqt6core6 (>= 6.4.0), libqt6gui6 (>= 6.4.0), libqt6widgets6 (>= 6.4.0), \
 libqt6network6 (>= 6.4.0), libqt6dbus6 (>= 6.4.0), \
 qt6-image-formats-plugins (>= 6.4.0), qt6-wayland (>= 6.4.0), \
 libtesseract5 (>= 5.3.0), liblept5, tesseract-ocr-eng, tesseract-ocr-deu, \
-libzxing2 (>= 1.4.0), libpoppler-qt6-3 (>= 22.02.0), libxcb1, xclip, wl-clipboard")
+libzxing2 (>= 1.4.0), libpoppler-qt6-3 (>= 22.02.0), libpng16-16 (>= 1.6.2), libxcb1, xclip, wl-clipboard")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-desktop-portal")
 
 include(CPack)

@@ -22,6 +22,8 @@
 #include <QTimer>
 #include <QTimerEvent>
 
+#include <cstdio>
+
 namespace {
 
 const QString kSettings = QStringLiteral("Settings");
@@ -181,8 +183,13 @@ void CScreenOCRDlg::OnDestroy()
     if (!m_bWasShown)
         return;
     const QPoint position = pos();
-    m_pProfile->WriteProfileInt(kWindowPos, QStringLiteral("X"), position.x());
-    m_pProfile->WriteProfileInt(kWindowPos, QStringLiteral("Y"), position.y());
+    bool stored = m_pProfile->WriteProfileInt(kWindowPos, QStringLiteral("X"), position.x());
+    stored = m_pProfile->WriteProfileInt(kWindowPos, QStringLiteral("Y"), position.y()) && stored;
+    // The window is going: only the terminal or the session's log can be told.
+    if (!stored && !m_bToldNotStored) {
+        m_bToldNotStored = true;
+        std::fprintf(stderr, "quillion: %s\n", qPrintable(NotStoredText()));
+    }
 }
 
 void CScreenOCRDlg::OnOK()
@@ -424,7 +431,15 @@ void CScreenOCRDlg::CheckStored(bool stored)
     if (stored || m_bToldNotStored || !m_pProfile)
         return;
     m_bToldNotStored = true;
-    ShowHint(Res::LoadString(Res::IDS_SETTINGS_NOT_STORED).arg(m_pProfile->FileName()));
+    ShowHint(NotStoredText());
+}
+
+QString CScreenOCRDlg::NotStoredText() const
+{
+    return m_pProfile->LockFailed()
+               ? Res::LoadString(Res::IDS_SETTINGS_LOCKED)
+                     .arg(m_pProfile->FileName() + QStringLiteral(".lock"))
+               : Res::LoadString(Res::IDS_SETTINGS_NOT_STORED).arg(m_pProfile->FileName());
 }
 
 void CScreenOCRDlg::ToggleSetting(bool& flag, int commandId, const QString& valueName)

@@ -203,6 +203,8 @@ private:
     void OnKeepInTray();
     void OnStartAtLogin();
     void OnKeyboardShortcut();
+    /// Why the settings could not be saved.
+    QString NotStoredText() const;
 
     Vob::CProfile* m_pProfile = nullptr;
     Ocr::IEngine* m_pEngine = nullptr;

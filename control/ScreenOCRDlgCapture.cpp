@@ -169,6 +169,10 @@ void CScreenOCRDlg::OnClipboardSource()
                             .arg(picture.refused.height())
                             .arg(Platform::kMaxPicturePixels / 1'000'000),
                         QMessageBox::Warning);
+    } else if (!picture.unreadable.isEmpty()) {
+        Vob::MessageBox(this,
+                        Res::LoadString(Res::IDS_CLIPBOARD_UNREADABLE).arg(picture.unreadable),
+                        QMessageBox::Warning);
     } else if (!picture.image.isNull()) {
         // Moved: a large picture is let go before the engine reads it.
         ScanBitmap(std::move(picture.image));

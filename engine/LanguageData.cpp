@@ -228,6 +228,37 @@ SResolved Resolve(const QString& stored, const QStringList& installed, const QLo
     return result;
 }
 
+SResolved Resolve(const QString& stored, const QStringList& installed, const QLocale& desktop,
+                  const std::function<QStringList(const QStringList&)>& damagedOf)
+{
+    QStringList usable = installed, damaged;
+    SResolved result = Resolve(stored, usable, desktop);
+    // Each round takes out what failed and falls back further: deu+eng with deu damaged
+    // reads eng; eng damaged too leaves nothing.
+    for (;;) {
+        QStringList found;
+        for (const QString& language : damagedOf(result.inUse)) {
+            if (!damaged.contains(language))
+                found.append(language);
+        }
+        if (found.isEmpty())
+            break;
+        damaged += found;
+        for (const QString& language : std::as_const(found))
+            usable.removeAll(language);
+        // An empty list would mean "no folder known" to Resolve.
+        if (usable.isEmpty())
+            break;
+        result = Resolve(stored, usable, desktop);
+    }
+    for (const QString& language : std::as_const(damaged)) {
+        result.inUse.removeAll(language);
+        result.missing.removeAll(language);
+    }
+    result.damaged = damaged;
+    return result;
+}
+
 QString EnglishName(const QString& language)
 {
     if (language.startsWith(QStringLiteral("script/"))) {

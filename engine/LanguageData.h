@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 /// The language data files Tesseract reads ("eng.traineddata", "script/Latin.traineddata")
 /// and the language sets made of them ("deu+eng").
 namespace Ocr::LanguageData {
@@ -40,8 +42,15 @@ struct SResolved
 {
     QStringList inUse;
     QStringList missing;
+    /// Chosen or default languages whose data is there but does not load.
+    QStringList damaged;
 };
 SResolved Resolve(const QString& stored, const QStringList& installed, const QLocale& desktop);
+/// Resolve, with the languages that damagedOf finds damaged (of those it is given) taken as
+/// not installed: the choice falls back as for missing data, and they are named in damaged.
+/// inUse is empty when nothing left can be read.
+SResolved Resolve(const QString& stored, const QStringList& installed, const QLocale& desktop,
+                  const std::function<QStringList(const QStringList&)>& damagedOf);
 
 /// Tesseract's name for the language of a locale ("fra", "chi_sim"); empty when unknown.
 QString CodeOf(const QLocale& locale);

@@ -1,5 +1,6 @@
 #include "platform/Desktop.h"
 
+#include "platform/DeepPng.h"
 #include "platform/DesktopQt.h"
 
 #include <QApplication>
@@ -95,7 +96,7 @@ QByteArray WithoutOversizedChunk(const QByteArray& data)
     return data;
 }
 
-SClipboardPicture DecodePicture(const QByteArray& file)
+SClipboardPicture DecodePicture(const QByteArray& file, const QByteArray& mimeType)
 {
     const QByteArray data = WithoutOversizedChunk(file);
     SClipboardPicture picture;
@@ -103,18 +104,81 @@ SClipboardPicture DecodePicture(const QByteArray& file)
     buffer.setData(data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer);
+    // A TGA file has no signature to be told by; its type says what it is.
+    if (!mimeType.isEmpty()) {
+        const QList<QByteArray> formats = QImageReader::imageFormatsForMimeType(mimeType);
+        if (!formats.isEmpty())
+            reader.setFormat(formats.first());
+    }
     // The size comes from the header; a picture too large to read is never decoded.
     const QSize size = reader.size();
     if (size.isValid() && qint64(size.width()) * size.height() > kMaxPicturePixels) {
         picture.refused = size;
         return picture;
     }
-    // Qt's own limit (128 MB) stops at about 33 million pixels of 32 bits, below ours.
-    constexpr int kLimitMb = int(kMaxPicturePixels * 4 / (1024 * 1024)) + 16;
+    // Qt's own limit (128 MB) stops at 16 million pixels of 64 bits (16 bits a channel):
+    // ours allows as many pixels as kMaxPicturePixels of that depth.
+    constexpr int kLimitMb = int(kMaxPicturePixels * 8 / (1024 * 1024)) + 16;
     if (QImageReader::allocationLimit() < kLimitMb)
         QImageReader::setAllocationLimit(kLimitMb);
-    reader.read(&picture.image);
+    // A PNG cut after its last row reads whole but reports the missing end: the picture
+    // counts, not the report.
+    if (IsDeepPng(data))
+        picture.image = ReadDeepPng(data);
+    else
+        reader.read(&picture.image);
+    if (picture.image.isNull()) {
+        picture.unreadable =
+            mimeType.isEmpty() ? QStringLiteral("image") : QString::fromLatin1(mimeType);
+        return picture;
+    }
+    // Reading needs no more than 8 bits a channel; converted in place, so that a deep
+    // picture does not have a second copy beside it.
+    switch (picture.image.format()) {
+    case QImage::Format_Grayscale16:
+        picture.image.convertTo(QImage::Format_Grayscale8);
+        break;
+    case QImage::Format_RGBX64:
+    case QImage::Format_RGBA64:
+    case QImage::Format_RGBA64_Premultiplied:
+    case QImage::Format_RGBX16FPx4:
+    case QImage::Format_RGBA16FPx4:
+    case QImage::Format_RGBA16FPx4_Premultiplied:
+    case QImage::Format_RGBX32FPx4:
+    case QImage::Format_RGBA32FPx4:
+    case QImage::Format_RGBA32FPx4_Premultiplied:
+        picture.image.convertTo(picture.image.hasAlphaChannel() ? QImage::Format_ARGB32
+                                                                : QImage::Format_RGB32);
+        break;
+    default:
+        break;
+    }
     return picture;
+}
+
+SClipboardPicture PictureOfTypes(const QStringList& types,
+                                 const std::function<QByteArray(const QString&)>& fetch)
+{
+    const QList<QByteArray> readable = QImageReader::supportedMimeTypes();
+    SClipboardPicture failed;
+    for (const QString& type : types) {
+        const QByteArray name = type.trimmed().toLatin1();
+        const bool picture = name.startsWith("image/");
+        if (!readable.contains(name)) {
+            // A picture no plugin reads is named, unless another type of it reads.
+            if (picture && failed.unreadable.isEmpty() && !failed.refused.isValid())
+                failed.unreadable = QString::fromLatin1(name);
+            continue;
+        }
+        SClipboardPicture decoded = DecodePicture(fetch(QString::fromLatin1(name)), name);
+        if (!decoded.image.isNull())
+            return decoded;
+        if (decoded.refused.isValid())
+            failed = decoded;
+        else if (failed.unreadable.isEmpty() && !failed.refused.isValid())
+            failed.unreadable = decoded.unreadable;
+    }
+    return failed;
 }
 
 SClipboardPicture CDesktopQt::ClipboardPicture()
@@ -124,19 +188,14 @@ SClipboardPicture CDesktopQt::ClipboardPicture()
         return {};
     // The picture file as the owner offers it, so that its size can be checked first (Qt's
     // own image() would refuse large pictures without a word).
-    const QList<QByteArray> readable = QImageReader::supportedMimeTypes();
-    const QStringList formats = mime->formats();
-    for (const QString& format : formats) {
-        if (!readable.contains(format.toLatin1()))
-            continue;
-        SClipboardPicture picture = DecodePicture(mime->data(format));
-        if (!picture.image.isNull() || picture.refused.isValid())
-            return picture;
-    }
+    SClipboardPicture picture =
+        PictureOfTypes(mime->formats(), [mime](const QString& type) { return mime->data(type); });
     // A picture of our own process comes as an image, not as a file.
-    SClipboardPicture picture;
-    if (mime->hasImage())
-        picture.image = qvariant_cast<QImage>(mime->imageData());
+    if (picture.image.isNull() && !picture.refused.isValid() && mime->hasImage()) {
+        const QImage own = qvariant_cast<QImage>(mime->imageData());
+        if (!own.isNull())
+            return {own, {}, {}};
+    }
     return picture;
 }
 

@@ -6,6 +6,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <optional>
 
 class QScreen;
@@ -38,14 +39,26 @@ struct SClipboardPicture
     QImage image;
     /// The picture's size when it was too large to read (image is null then).
     QSize refused;
+    /// The type of a picture offered that could not be read (damaged, or of a kind no image
+    /// plugin reads), when no other was read; image is null then.
+    QString unreadable;
 };
 
 /// The largest picture read, in pixels: an A4 page at 600 dpi (35 megapixels) and an 8000 x
 /// 6000 capture (48) fit; its decoding and preparation stay within a few hundred megabytes.
 inline constexpr qint64 kMaxPicturePixels = 50'000'000;
 
-/// Decodes a picture file's bytes, refusing one above kMaxPicturePixels before decoding it.
-SClipboardPicture DecodePicture(const QByteArray& data);
+/// Decodes a picture file's bytes, refusing one above kMaxPicturePixels before decoding it;
+/// mimeType, when given, tells the decoder the type of those without a signature (TGA).
+/// Deep pictures (16 bits a channel) come as 8 bits a channel. One that cannot be read has
+/// unreadable set to mimeType (or to "image").
+SClipboardPicture DecodePicture(const QByteArray& data, const QByteArray& mimeType = {});
+
+/// The picture from the types a clipboard offers (fetch gives a type's bytes): the first
+/// that reads; else one refused as too large; else the first picture type, named as
+/// unreadable; else nothing.
+SClipboardPicture PictureOfTypes(const QStringList& types,
+                                 const std::function<QByteArray(const QString&)>& fetch);
 
 /// A PNG file up to the first chunk that claims more bytes than the file has left; any other
 /// file as it is. The PNG library reserves a chunk's claimed length before it reads it, so a

@@ -157,19 +157,13 @@ public:
     {
         // A client sees the clipboard only while it has the keyboard focus, which a
         // source started from a shortcut never has: wl-paste reads it without.
-        const QByteArray types = RunClipboardTool({QStringLiteral("--list-types")});
-        const QList<QByteArray> readable = QImageReader::supportedMimeTypes();
-        for (const QByteArray& type : types.split('\n')) {
-            if (!readable.contains(type.trimmed()))
-                continue;
-            const QByteArray data =
-                RunClipboardTool({QStringLiteral("--no-newline"), QStringLiteral("--type"),
-                                  QString::fromLatin1(type.trimmed())});
-            SClipboardPicture picture = DecodePicture(data);
-            if (!picture.image.isNull() || picture.refused.isValid())
-                return picture;
-        }
-        return {};
+        const QStringList types =
+            QString::fromLatin1(RunClipboardTool({QStringLiteral("--list-types")}))
+                .split(u'\n', Qt::SkipEmptyParts);
+        return PictureOfTypes(types, [](const QString& type) {
+            return RunClipboardTool(
+                {QStringLiteral("--no-newline"), QStringLiteral("--type"), type});
+        });
     }
 
     bool SetClipboardText(const QString& text) override

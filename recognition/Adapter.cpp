@@ -83,8 +83,32 @@ QString WriteFailed(const QString& path, const QString& reason)
         .arg(QDir::toNativeSeparators(QFileInfo(path).absolutePath()), reason);
 }
 
+/// A file that remembers the first write that fell short. The TIFF writer goes on after
+/// one (its last strip and its directory are written at close, unchecked), and a later
+/// write that succeeds clears the file's error: a disk that filled half way would pass.
+class CCheckedFile : public QFile
+{
+public:
+    using QFile::QFile;
+    /// Empty while every write went through; else the reason of the first that did not.
+    const QString& Failure() const { return m_strFailure; }
+
+protected:
+    qint64 writeData(const char* data, qint64 length) override
+    {
+        const qint64 written = QFile::writeData(data, length);
+        if (written != length && m_strFailure.isEmpty())
+            m_strFailure =
+                error() != QFileDevice::NoError ? errorString() : qt_error_string(ENOSPC);
+        return written;
+    }
+
+private:
+    QString m_strFailure;
+};
+
 /// Writes the picture as TIFF into the open file; path names the file in messages.
-void WriteTiff(QImage image, QFile& file, const QString& path)
+void WriteTiff(QImage image, CCheckedFile& file, const QString& path)
 {
     // The resolution tells the engine how large the letters are on the screen: a HiDPI
     // picture needs less magnification. Setting it copies a picture that is shared.
@@ -97,6 +121,8 @@ void WriteTiff(QImage image, QFile& file, const QString& path)
     QImageWriter writer(&file, QByteArrayLiteral("tiff"));
     const bool written = writer.write(image);
     const bool flushed = file.flush();
+    if (!file.Failure().isEmpty())
+        throw CPlatformException(WriteFailed(path, file.Failure()));
     if (!written || !flushed || file.error() != QFileDevice::NoError) {
         const QString reason =
             file.error() != QFileDevice::NoError ? file.errorString() : writer.errorString();
@@ -115,8 +141,8 @@ void SaveBitmapAsTiff(QImage bitmap, const QString& path, const QList<QByteArray
 {
     if (FindTiffWriter(nullptr, mimeTypes) < 0 || bitmap.isNull())
         return;
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    CCheckedFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         throw CPlatformException(WriteFailed(path, file.errorString()));
     WriteTiff(std::move(bitmap), file, path);
 }
@@ -126,8 +152,8 @@ void SaveBitmapAsTiff(QImage bitmap, int fd, const QString& path)
     if (FindTiffWriter(nullptr) < 0 || bitmap.isNull())
         return;
     // The descriptor stays open: it is its owner's, who closes it when the file goes.
-    QFile file;
-    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::DontCloseHandle))
+    CCheckedFile file;
+    if (!file.open(fd, QIODevice::WriteOnly | QIODevice::Unbuffered, QFileDevice::DontCloseHandle))
         throw CPlatformException(WriteFailed(path, file.errorString()));
     WriteTiff(std::move(bitmap), file, path);
 }

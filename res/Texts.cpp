@@ -109,6 +109,15 @@ constexpr std::array kStrings{
           QT_TRANSLATE_NOOP("StringTable",
                             "The language data for %1 is not installed; Quillion reads "
                             "%2 instead. Install the package %3 to read it.")},
+    Entry{IDS_LANGUAGE_DAMAGED,
+          QT_TRANSLATE_NOOP("StringTable",
+                            "The language data file %1 is damaged and cannot be loaded; "
+                            "Quillion reads %2 instead. Reinstall the package %3 to read it.")},
+    Entry{IDS_LANGUAGE_DAMAGED_START,
+          QT_TRANSLATE_NOOP("StringTable",
+                            "The language data file %1 is damaged and cannot be loaded, so "
+                            "Quillion cannot read text.\nReinstall the package %2:\nsudo apt "
+                            "install --reinstall %2")},
     Entry{IDS_NO_LANGUAGE_FOLDER,
           QT_TRANSLATE_NOOP("StringTable", "(no folder with language data was found)")},
     Entry{IDS_LINE_BREAKS, QT_TRANSLATE_NOOP("StringTable", "Line &Breaks")},
@@ -131,6 +140,15 @@ constexpr std::array kStrings{
     Entry{IDS_SETTINGS_NOT_STORED,
           QT_TRANSLATE_NOOP("StringTable", "The setting could not be saved: the file %1 cannot be "
                                            "written. It applies until Quillion ends.")},
+    Entry{
+        IDS_SETTINGS_LOCKED,
+        QT_TRANSLATE_NOOP("StringTable",
+                          "The settings could not be saved: their lock file %1 stays taken, by "
+                          "another program or left behind. Remove it if no Quillion is running.")},
+    Entry{IDS_CLIPBOARD_UNREADABLE,
+          QT_TRANSLATE_NOOP("StringTable", "The clipboard holds no readable picture: its picture "
+                                           "of the type %1 is damaged or of a kind Quillion "
+                                           "cannot read.")},
     Entry{IDS_OUT_OF_MEMORY, QT_TRANSLATE_NOOP("StringTable", "Out of memory.")},
     Entry{IDS_CLIPBOARD_REFUSED,
           QT_TRANSLATE_NOOP("StringTable", "The text could not be put on the clipboard.")},
@@ -170,10 +188,6 @@ constexpr std::array kStrings{
               "The keyboard shortcut %1 is held by another program now; Quillion cannot take it.")},
     Entry{IDS_CMD_TRAY,
           QT_TRANSLATE_NOOP("StringTable", "Start with the dialog hidden in the tray.")},
-    Entry{IDS_CMD_EXIT_CODES,
-          QT_TRANSLATE_NOOP("StringTable", "Exit status with --print: 0 when text was delivered, 1 "
-                                           "when none was found or the selection was cancelled, 2 "
-                                           "on wrong usage.")},
     Entry{IDS_FILE_MISSING, QT_TRANSLATE_NOOP("StringTable", "There is no such file.")},
     Entry{IDS_FILE_FOLDER, QT_TRANSLATE_NOOP("StringTable", "It is a folder, not a file.")},
     Entry{IDS_FILE_UNREADABLE, QT_TRANSLATE_NOOP("StringTable", "It cannot be read: %1")},
@@ -253,6 +267,14 @@ constexpr std::array kStrings{
                             "Quillion reads pictures of up to %3 million pixels.")},
     Entry{IDS_DROPPED_UNREADABLE,
           QT_TRANSLATE_NOOP("StringTable", "The dropped file cannot be read:\n%1\n%2")},
+    Entry{IDS_CMD_WRITE_FAILED,
+          QT_TRANSLATE_NOOP("StringTable", "The text could not be written to standard "
+                                           "output: %1")},
+    Entry{IDS_CMD_EXIT_CODES,
+          QT_TRANSLATE_NOOP("StringTable", "Exit status with --print: 0 when text was delivered, 1 "
+                                           "when none was found or the selection was cancelled, 2 "
+                                           "on wrong usage or when the text could not be "
+                                           "written.")},
 };
 
 struct ControlEntry

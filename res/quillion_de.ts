@@ -123,8 +123,12 @@ nicht angelegt werden.
         <translation>Das laufende Quillion wurde vor dem Ende der Erkennung beendet.</translation>
     </message>
     <message>
-        <source>Exit status with --print: 0 when text was delivered, 1 when none was found or the selection was cancelled, 2 on wrong usage.</source>
-        <translation>Rückgabewert mit --print: 0, wenn Text übergeben wurde, 1, wenn keiner gefunden oder die Auswahl abgebrochen wurde, 2 bei falschem Aufruf.</translation>
+        <source>The text could not be written to standard output: %1</source>
+        <translation>Der Text konnte nicht in die Standardausgabe geschrieben werden: %1</translation>
+    </message>
+    <message>
+        <source>Exit status with --print: 0 when text was delivered, 1 when none was found or the selection was cancelled, 2 on wrong usage or when the text could not be written.</source>
+        <translation>Rückgabewert mit --print: 0, wenn Text übergeben wurde, 1, wenn keiner gefunden oder die Auswahl abgebrochen wurde, 2 bei falschem Aufruf oder wenn der Text nicht geschrieben werden konnte.</translation>
     </message>
     <message>
         <source>The screen cannot be read: this desktop offers no screenshot portal (org.freedesktop.portal.Screenshot).
@@ -178,6 +182,26 @@ sudo apt install tesseract-ocr-fra</translation>
     <message>
         <source>The language data for %1 is not installed; Quillion reads %2 instead. Install the package %3 to read it.</source>
         <translation>Die Sprachdaten für %1 sind nicht installiert; Quillion liest stattdessen %2. Installieren Sie das Paket %3, um sie zu lesen.</translation>
+    </message>
+    <message>
+        <source>The language data file %1 is damaged and cannot be loaded; Quillion reads %2 instead. Reinstall the package %3 to read it.</source>
+        <translation>Die Sprachdatei %1 ist beschädigt und kann nicht geladen werden; Quillion liest stattdessen %2. Installieren Sie das Paket %3 neu, um sie zu lesen.</translation>
+    </message>
+    <message>
+        <source>The language data file %1 is damaged and cannot be loaded, so Quillion cannot read text.
+Reinstall the package %2:
+sudo apt install --reinstall %2</source>
+        <translation>Die Sprachdatei %1 ist beschädigt und kann nicht geladen werden; Quillion kann daher keinen Text lesen.
+Installieren Sie das Paket %2 neu:
+sudo apt install --reinstall %2</translation>
+    </message>
+    <message>
+        <source>The settings could not be saved: their lock file %1 stays taken, by another program or left behind. Remove it if no Quillion is running.</source>
+        <translation>Die Einstellungen konnten nicht gespeichert werden: Ihre Sperrdatei %1 bleibt belegt, von einem anderen Programm oder als Überbleibsel. Entfernen Sie sie, wenn kein Quillion läuft.</translation>
+    </message>
+    <message>
+        <source>The clipboard holds no readable picture: its picture of the type %1 is damaged or of a kind Quillion cannot read.</source>
+        <translation>Die Zwischenablage enthält kein lesbares Bild: Ihr Bild vom Typ %1 ist beschädigt oder von einer Art, die Quillion nicht lesen kann.</translation>
     </message>
     <message>
         <source>(no folder with language data was found)</source>

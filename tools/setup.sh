@@ -14,7 +14,7 @@ mode=${1:-run}
 run_packages=(
   g++ cmake make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools
-  qt6-image-formats-plugins libgl-dev
+  qt6-image-formats-plugins libgl-dev libpng-dev
   libtesseract-dev libleptonica-dev tesseract-ocr tesseract-ocr-eng tesseract-ocr-deu libzxing-dev
   xclip wl-clipboard qt6-wayland fonts-dejavu-core libpoppler-qt6-dev
 )

@@ -11,6 +11,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -104,6 +105,7 @@ void CCommandConnection::Close()
 
 void CCommandConnection::Drop()
 {
+    m_bDropped = true;
     m_timerRead.stop();
     m_bRequestRead = true;
     m_pSocket->abort();
@@ -137,17 +139,26 @@ CCommandServer::~CCommandServer() = default;
 
 bool CCommandServer::Listen(const QString& path)
 {
+    m_strError.clear();
     if (path.isEmpty())
         return false;
     const QByteArray native = QFile::encodeName(path);
     struct stat info = {};
     if (::lstat(native.constData(), &info) == 0) {
         // Only a socket is ours to replace; anything else there is left alone.
-        if (!S_ISSOCK(info.st_mode) || ::unlink(native.constData()) != 0)
+        const int error = S_ISDIR(info.st_mode)               ? EISDIR
+                          : !S_ISSOCK(info.st_mode)           ? EEXIST
+                          : ::unlink(native.constData()) != 0 ? errno
+                                                              : 0;
+        if (error != 0) {
+            m_strError = QStringLiteral("%1: %2").arg(path, qt_error_string(error));
             return false;
+        }
     }
-    if (!m_pListener->listen(path))
+    if (!m_pListener->listen(path)) {
+        m_strError = QStringLiteral("%1: %2").arg(path, m_pListener->errorString());
         return false;
+    }
     // The folder is private already; the socket itself is the owner's alone as well.
     ::chmod(native.constData(), 0600);
     return true;
@@ -155,12 +166,29 @@ bool CCommandServer::Listen(const QString& path)
 
 QString CCommandServer::ErrorString() const
 {
-    return m_pListener->errorString();
+    return m_strError;
 }
 
 int CCommandServer::ConnectionCount() const
 {
-    return static_cast<int>(findChildren<CCommandConnection*>(Qt::FindDirectChildrenOnly).size());
+    const auto connections = findChildren<CCommandConnection*>(Qt::FindDirectChildrenOnly);
+    return static_cast<int>(std::count_if(connections.cbegin(), connections.cend(),
+                                          [](const auto* c) { return !c->IsDropped(); }));
+}
+
+bool CCommandServer::MakeRoom()
+{
+    if (ConnectionCount() < kMaxConnections)
+        return true;
+    // Children keep the order they came in: the first idle one is the oldest.
+    const auto connections = findChildren<CCommandConnection*>(Qt::FindDirectChildrenOnly);
+    for (CCommandConnection* connection : connections) {
+        if (!connection->IsDropped() && connection->WaitsForRequest()) {
+            connection->Drop();
+            return true;
+        }
+    }
+    return false;
 }
 
 std::optional<uid_t> CCommandServer::PeerUser(int fd)
@@ -178,7 +206,7 @@ void CCommandServer::OnIncoming(quintptr fd)
     const int socketFd = static_cast<int>(fd);
     // The peer is checked before a single byte of it is read.
     const std::optional<uid_t> peer = PeerUser(socketFd);
-    if (!peer || *peer != m_uidAccepted || ConnectionCount() >= kMaxConnections) {
+    if (!peer || *peer != m_uidAccepted || !MakeRoom()) {
         ::close(socketFd);
         return;
     }

@@ -33,6 +33,12 @@ public:
     bool Answer(MessageKind kind, QByteArrayView payload = {});
     /// Sends what is still buffered and closes.
     void Close();
+    /// True until its request has been read (or it was dropped).
+    bool WaitsForRequest() const { return !m_bRequestRead; }
+    /// True once it was dropped; it goes with the next pass of the event loop.
+    bool IsDropped() const { return m_bDropped; }
+    /// Closes at once without another word.
+    void Drop();
 
 signals:
     void RequestReceived(const Vob::SRequest& request, Vob::CCommandConnection* connection);
@@ -42,12 +48,12 @@ protected:
 
 private:
     void OnReadyRead();
-    void Drop();
 
     QLocalSocket* m_pSocket;
     QByteArray m_baBuffer;
     QBasicTimer m_timerRead;
     bool m_bRequestRead = false;
+    bool m_bDropped = false;
 };
 
 /// The running instance's end of the command channel: a local socket, readable and
@@ -58,7 +64,9 @@ class CCommandServer : public QObject
     Q_OBJECT
 public:
     static constexpr int kReadTimeoutMs = 2000;
-    /// More simultaneous connections than a person can start are refused.
+    /// More simultaneous connections than a person can start are refused; at the limit the
+    /// oldest that has not sent its request yet makes room for a new one, so that idle
+    /// connections cannot keep a real client out.
     static constexpr int kMaxConnections = 32;
 
     explicit CCommandServer(QObject* parent = nullptr);
@@ -67,6 +75,7 @@ public:
     /// Listens at path, replacing a socket file that a killed instance left there. Call
     /// only while holding the single-instance lock: the path is then nobody else's.
     bool Listen(const QString& path);
+    /// Why Listen failed: the path and the reason.
     QString ErrorString() const;
     int ConnectionCount() const;
 
@@ -82,9 +91,12 @@ signals:
 private:
     class CListener;
     void OnIncoming(quintptr fd);
+    /// Below the limit, or the oldest idle connection dropped; false when all are in use.
+    bool MakeRoom();
 
     CListener* m_pListener;
     uid_t m_uidAccepted;
+    QString m_strError;
 };
 
 /// A later start's end of the channel: blocking calls with time limits, for a process

@@ -1,6 +1,7 @@
 #include "vob/Profile.h"
 
 #include <QFile>
+#include <QLockFile>
 #include <QSettings>
 
 #include <limits>
@@ -56,9 +57,38 @@ CProfile::CProfile(const QString& fileName)
 
 CProfile::~CProfile() = default;
 
+QVariant CProfile::Value(const QString& key) const
+{
+    const auto unwritten = m_unwritten.constFind(key);
+    return unwritten != m_unwritten.constEnd() ? *unwritten : m_pSettings->value(key);
+}
+
+bool CProfile::Write(const QString& key, const QVariant& value)
+{
+    // QSettings waits for its lock file without end, also in its destructor once a value
+    // is pending; so the value goes to it only when the lock can be had. After one failure
+    // the lock is not waited for again: the quit's writes would add a second each.
+    // A lock that cannot be made for another reason (no folder yet) is QSettings' to
+    // handle: it makes the folder, or fails the write at once.
+    QLockFile lock(m_pSettings->fileName() + QStringLiteral(".lock"));
+    if (lock.tryLock(m_bLockFailed ? 0 : kLockWaitMs))
+        lock.unlock();
+    else if (lock.error() == QLockFile::LockFailedError) {
+        m_bLockFailed = true;
+        m_unwritten.insert(key, value);
+        return false;
+    }
+    for (auto it = m_unwritten.cbegin(); it != m_unwritten.cend(); ++it)
+        m_pSettings->setValue(it.key(), it.value());
+    m_unwritten.clear();
+    m_pSettings->setValue(key, value);
+    m_pSettings->sync();
+    return Written(*m_pSettings);
+}
+
 int CProfile::GetProfileInt(const QString& section, const QString& entry, int defaultValue) const
 {
-    const QVariant value = m_pSettings->value(section + u'/' + entry);
+    const QVariant value = Value(section + u'/' + entry);
     if (!value.isValid())
         return defaultValue;
     // A hand-edited file may hold anything; only a whole number that fits 32 bits counts.
@@ -71,15 +101,13 @@ int CProfile::GetProfileInt(const QString& section, const QString& entry, int de
 
 bool CProfile::WriteProfileInt(const QString& section, const QString& entry, int value)
 {
-    m_pSettings->setValue(section + u'/' + entry, value);
-    m_pSettings->sync();
-    return Written(*m_pSettings);
+    return Write(section + u'/' + entry, value);
 }
 
 QString CProfile::GetProfileString(const QString& section, const QString& entry,
                                    const QString& defaultValue) const
 {
-    const QVariant value = m_pSettings->value(section + u'/' + entry);
+    const QVariant value = Value(section + u'/' + entry);
     // QSettings turns "a,b" into a list; a text setting is the text as written.
     if (value.typeId() == QMetaType::QStringList)
         return value.toStringList().join(u',');
@@ -89,9 +117,7 @@ QString CProfile::GetProfileString(const QString& section, const QString& entry,
 bool CProfile::WriteProfileString(const QString& section, const QString& entry,
                                   const QString& value)
 {
-    m_pSettings->setValue(section + u'/' + entry, value);
-    m_pSettings->sync();
-    return Written(*m_pSettings);
+    return Write(section + u'/' + entry, value);
 }
 
 QString CProfile::FileName() const

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QHash>
 #include <QString>
+#include <QVariant>
 
 #include <memory>
 
@@ -10,7 +12,9 @@ namespace Vob {
 
 /// Integer and text settings of the application, kept with QSettings ("Brantwick", "Quillion").
 /// A value that is missing, not an integer or outside 32 bits reads as its default;
-/// every write reaches the file at once.
+/// every write reaches the file at once. A write whose lock file stays taken (a lock left
+/// behind that is not stale, or a folder in its place) is not made and applies until the
+/// program ends: it never waits more than a second, once.
 class CProfile
 {
 public:
@@ -30,9 +34,20 @@ public:
     bool WriteProfileString(const QString& section, const QString& entry, const QString& value);
 
     QString FileName() const;
+    /// True once a write found the settings' lock taken.
+    bool LockFailed() const { return m_bLockFailed; }
+
+    /// The longest a write waits for the settings' lock.
+    static constexpr int kLockWaitMs = 1000;
 
 private:
+    bool Write(const QString& key, const QVariant& value);
+    QVariant Value(const QString& key) const;
+
     std::unique_ptr<QSettings> m_pSettings;
+    /// Values that could not be written yet; they are written with the next write that can.
+    QHash<QString, QVariant> m_unwritten;
+    bool m_bLockFailed = false;
 };
 
 } // namespace Vob

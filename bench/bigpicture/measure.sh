@@ -20,6 +20,8 @@ ms() { local t=${EPOCHREALTIME//[!0-9]/}; echo $((t / 1000)); }
 # The first column's top 300 rows (a dozen lines) side by side, 20000 px wide.
 "$here/tile.py" page.png 20000 300 strip.png 20 300
 "$here/tile.py" page.png 10000 6000 beyond.png
+# The same 8000x6000 page with 16 bits a channel: twice the bytes to decode.
+"$here/tile.py" page.png 8000 6000 deep.png 0 0 16
 
 printf '[Settings]\nShowDialog=0\nShowWelcome=0\n[WindowPos]\nX=20\nY=20\n' >"$XDG_CONFIG_HOME/Brantwick/Quillion.conf"
 "$QUILLION_BIN" >quillion.out 2>&1 &
@@ -75,3 +77,17 @@ kill -0 "$qpid" || fail "Quillion is gone"
 echo "idle resident after the readings: $(mb "$(kb VmRSS)") MB"
 sleep 32
 echo "idle resident 30 s after the last scan: $(mb "$(kb VmRSS)") MB"
+
+# The deep picture in a Quillion of its own: the peak of a reading counts from what the
+# process holds before it, and the heap keeps much of an earlier reading's memory.
+kill "$qpid"
+wait "$qpid" 2>/dev/null
+"$QUILLION_BIN" >quillion.out 2>&1 &
+qpid=$!
+for _ in $(seq 1 100); do
+  xdotool search --onlyvisible --name '^Quillion$' >/dev/null 2>&1 && break
+  sleep 0.1
+done
+main_win=$(xdotool search --onlyvisible --name '^Quillion$' | head -n1)
+sleep 3
+read_clipboard deep.png "8000x6000, 16 bits a channel (a fresh Quillion)"

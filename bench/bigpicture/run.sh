@@ -3,6 +3,7 @@
 # them, and its answer to one beyond the size it reads, on the test suite's private Xvfb
 # display with openbox.
 #   (a) 8000x6000: the full-page benchmark's page (three columns of 13-16 px text) tiled;
+#   (a') the same with 16 bits a channel;
 #   (b) 20000x300: one long strip of text lines;
 #   (c) 10000x6000 (60 megapixels, beyond the limit): the message must come, nothing read.
 # Besides: idle resident memory after the start, after the readings, and once the engine

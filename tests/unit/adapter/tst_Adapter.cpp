@@ -9,6 +9,8 @@
 #include <QTest>
 
 #include <cmath>
+#include <csignal>
+#include <sys/resource.h>
 
 using Test::CFakeEngine;
 using Test::EFakeStep;
@@ -357,6 +359,55 @@ private slots:
             QVERIFY2(e.Message().contains(QStringLiteral("/dev")), qPrintable(e.Message()));
             QVERIFY2(e.Message().contains(qt_error_string(ENOSPC)), qPrintable(e.Message()));
         }
+    }
+
+    void aDiskThatFillsDuringTheWriteIsReported_data()
+    {
+        QTest::addColumn<double>("share");
+        // Where the room ends: in the header, among the rows, just before the directory at
+        // the end.
+        QTest::newRow("after 100 bytes") << 0.0;
+        QTest::newRow("half way") << 0.5;
+        QTest::newRow("the last bytes") << 0.999;
+    }
+    void aDiskThatFillsDuringTheWriteIsReported()
+    {
+        QFETCH(double, share);
+        QImage bitmap(700, 500, QImage::Format_RGB32);
+        for (int y = 0; y < bitmap.height(); ++y) {
+            for (int x = 0; x < bitmap.width(); ++x)
+                bitmap.setPixel(x, y, qRgb(x % 256, y % 256, (x * y) % 256));
+        }
+        QTemporaryDir dir;
+        const QString whole = dir.filePath(QStringLiteral("whole"));
+        SaveBitmapAsTiff(bitmap, whole);
+        const qint64 size = QFileInfo(whole).size();
+        QVERIFY(size > 1000);
+        // A file size limit stops the write where a full disk would (the signal for it
+        // held off).
+        const qint64 room = share == 0.0 ? 100 : qint64(double(size) * share);
+        struct rlimit previous = {};
+        QVERIFY(::getrlimit(RLIMIT_FSIZE, &previous) == 0);
+        const auto previousSignal = std::signal(SIGXFSZ, SIG_IGN);
+        const struct rlimit limited = {rlim_t(room), previous.rlim_max};
+        QVERIFY(::setrlimit(RLIMIT_FSIZE, &limited) == 0);
+        const QString path = dir.filePath(QStringLiteral("SCpart"));
+        QFile file(path);
+        QString message;
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        try {
+            SaveBitmapAsTiff(bitmap, file.handle(), path);
+        } catch (const CPlatformException& e) {
+            message = e.Message();
+        }
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousSignal);
+        QVERIFY2(!message.isEmpty(), "a write cut short passed as done");
+        QVERIFY2(message.contains(dir.path()), qPrintable(message));
+        // A write cut short without an error is a full disk's.
+        QVERIFY2(message.contains(qt_error_string(EFBIG)) ||
+                     message.contains(qt_error_string(ENOSPC)),
+                 qPrintable(message));
     }
 
     void withoutTiffWriterFileStaysEmptyAndOpenFails()

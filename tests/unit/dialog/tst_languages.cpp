@@ -77,6 +77,8 @@ private slots:
     void defaultByTheDesktopsLanguage();
     void germanDesktopWithoutGermanData();
     void storedChoice_data();
+    void damagedDataFallsBack_data();
+    void damagedDataFallsBack();
     void storedChoice();
     void menuListsTheFolderSortedByName();
     void checkingAndUncheckingWritesAtOnce();
@@ -245,6 +247,78 @@ void TestLanguages::germanDesktopWithoutGermanData()
     QCOMPARE(LD::Join(resolved.missing), QStringLiteral("deu"));
     QVERIFY(CScreenOCRApp::MissingLanguagesHint(resolved).contains(
         QStringLiteral("tesseract-ocr-deu")));
+}
+
+void TestLanguages::damagedDataFallsBack_data()
+{
+    QTest::addColumn<QString>("stored");
+    QTest::addColumn<QString>("desktop");
+    QTest::addColumn<QStringList>("damaged");
+    QTest::addColumn<QString>("inUse");
+    QTest::addColumn<QString>("named");
+    QTest::addColumn<QString>("missing");
+    const QStringList deu = {QStringLiteral("deu")}, eng = {QStringLiteral("eng")};
+    QTest::newRow("a second language damaged") << "deu+eng"
+                                               << "en_US" << deu << "eng"
+                                               << "deu"
+                                               << "";
+    QTest::newRow("German desktop, German damaged") << ""
+                                                    << "de_DE" << deu << "eng"
+                                                    << "deu"
+                                                    << "";
+    QTest::newRow("the only language damaged: the default")
+        << "fra"
+        << "en_US" << QStringList{QStringLiteral("fra")} << "eng"
+        << "fra"
+        << "";
+    QTest::newRow("everything damaged: nothing to read")
+        << "deu+eng"
+        << "en_US" << QStringList{QStringLiteral("deu"), QStringLiteral("eng")} << ""
+        << "deu+eng"
+        << "";
+    QTest::newRow("English damaged, nothing else chosen") << ""
+                                                          << "en_US" << eng << ""
+                                                          << "eng"
+                                                          << "";
+    QTest::newRow("nothing damaged") << "ita+eng"
+                                     << "en_US" << QStringList() << "eng"
+                                     << ""
+                                     << "ita";
+}
+
+void TestLanguages::damagedDataFallsBack()
+{
+    QFETCH(QString, stored);
+    QFETCH(QString, desktop);
+    QFETCH(QStringList, damaged);
+    QFETCH(QString, inUse);
+    QFETCH(QString, named);
+    QFETCH(QString, missing);
+    const QStringList installed = {QStringLiteral("deu"), QStringLiteral("eng"),
+                                   QStringLiteral("fra")};
+    QStringList asked;
+    const LD::SResolved resolved =
+        LD::Resolve(stored, installed, QLocale(desktop), [&](const QStringList& languages) {
+            asked += languages;
+            QStringList found;
+            for (const QString& language : languages) {
+                if (damaged.contains(language))
+                    found.append(language);
+            }
+            return found;
+        });
+    QCOMPARE(LD::Join(resolved.inUse), inUse);
+    QCOMPARE(LD::Join(resolved.damaged), named);
+    QCOMPARE(LD::Join(resolved.missing), missing);
+    // Whatever is read has been checked.
+    for (const QString& language : resolved.inUse)
+        QVERIFY(asked.contains(language));
+    if (!named.isEmpty() && !inUse.isEmpty()) {
+        const QString hint = CScreenOCRApp::MissingLanguagesHint(resolved, QStringLiteral("/d"));
+        QVERIFY2(hint.contains(QStringLiteral("/d/%1.traineddata").arg(damaged.first())) &&
+                     hint.contains(LD::PackageOf(damaged.first())),
+                 qPrintable(hint));
+    }
 }
 
 void TestLanguages::storedChoice()

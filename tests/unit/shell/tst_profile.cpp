@@ -1,8 +1,10 @@
 #include "vob/Profile.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,6 +20,8 @@ private slots:
     void foreignFileIsSetAside_data();
     void foreignFileIsSetAside();
     void unwritableSettingsSaySo();
+    void heldLockDoesNotHang_data();
+    void heldLockDoesNotHang();
 
 private:
     QTemporaryDir m_dir;
@@ -144,6 +148,53 @@ void TestProfile::unwritableSettingsSaySo()
     QVERIFY(!profile.WriteProfileInt(QStringLiteral("Settings"), QStringLiteral("ShowWelcome"), 0));
     QVERIFY(!profile.WriteProfileString(QStringLiteral("Settings"), QStringLiteral("LineBreaks"),
                                         QStringLiteral("single")));
+}
+
+void TestProfile::heldLockDoesNotHang_data()
+{
+    QTest::addColumn<bool>("folder");
+    QTest::newRow("a lock of a running process") << false;
+    QTest::newRow("a folder in the lock's place") << true;
+}
+
+void TestProfile::heldLockDoesNotHang()
+{
+    QFETCH(bool, folder);
+    const QString path = m_dir.filePath(QStringLiteral("locked%1.conf").arg(folder));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("[WindowPos]\nX=5\n");
+    }
+    // Our own process holds it, so it is never stale.
+    QLockFile held(path + QStringLiteral(".lock"));
+    if (folder)
+        QVERIFY(QDir().mkdir(path + QStringLiteral(".lock")));
+    else
+        QVERIFY(held.lock());
+    QElapsedTimer timer;
+    timer.start();
+    {
+        Vob::CProfile profile(path);
+        QVERIFY(!profile.WriteProfileInt(QStringLiteral("WindowPos"), QStringLiteral("X"), 40));
+        QVERIFY(profile.LockFailed());
+        // It applies for the rest of the run, and the next write does not wait again.
+        QCOMPARE(profile.GetProfileInt(QStringLiteral("WindowPos"), QStringLiteral("X"), 0), 40);
+        QVERIFY(!profile.WriteProfileInt(QStringLiteral("WindowPos"), QStringLiteral("Y"), 50));
+    } // the profile's end must not wait for the lock either
+    QVERIFY2(timer.elapsed() < 2 * Vob::CProfile::kLockWaitMs,
+             qPrintable(QString::number(timer.elapsed())));
+    const Vob::CProfile reader(path);
+    QCOMPARE(reader.GetProfileInt(QStringLiteral("WindowPos"), QStringLiteral("X"), 0), 5);
+
+    // Once the lock is free again, writes reach the file.
+    if (folder)
+        QVERIFY(QDir().rmdir(path + QStringLiteral(".lock")));
+    else
+        held.unlock();
+    Vob::CProfile later(path);
+    QVERIFY(later.WriteProfileInt(QStringLiteral("WindowPos"), QStringLiteral("X"), 41));
+    QVERIFY(!later.LockFailed());
 }
 
 QTEST_GUILESS_MAIN(TestProfile)

@@ -582,29 +582,60 @@ private slots:
         QCOMPARE(m_spy->count(), 0);
     }
 
-    void connectionsAboveTheCapAreClosedUnread()
+    void connectionsAboveTheCap_data()
     {
+        QTest::addColumn<bool>("withRequests");
+        QTest::addColumn<int>("connections");
+        // Idle ones make room, the oldest first: a new client is always served.
+        QTest::newRow("idle, up to the cap") << false << CCommandServer::kMaxConnections;
+        QTest::newRow("idle, beyond the cap") << false << CCommandServer::kMaxConnections + 8;
+        // Those whose request was taken wait for their answers: the newcomer is closed unread.
+        QTest::newRow("waiting for answers") << true << CCommandServer::kMaxConnections;
+    }
+    void connectionsAboveTheCap()
+    {
+        QFETCH(bool, withRequests);
+        QFETCH(int, connections);
         QVERIFY(m_server->Listen(m_path));
-        std::vector<std::unique_ptr<QLocalSocket>> idle;
-        for (int i = 0; i < CCommandServer::kMaxConnections; ++i) {
-            idle.push_back(std::make_unique<QLocalSocket>());
-            idle.back()->connectToServer(m_path);
-            QVERIFY(idle.back()->waitForConnected(2000));
+        std::vector<std::unique_ptr<QLocalSocket>> others;
+        for (int i = 0; i < connections; ++i) {
+            others.push_back(std::make_unique<QLocalSocket>());
+            others.back()->connectToServer(m_path);
+            QVERIFY(others.back()->waitForConnected(2000));
+            if (withRequests) {
+                others.back()->write(CCommandMessage::EncodeScan(ScanSource::Region, true));
+                others.back()->flush();
+            }
+            QTRY_COMPARE(m_server->ConnectionCount(),
+                         std::min(i + 1, int(CCommandServer::kMaxConnections)));
         }
-        QTRY_COMPARE(m_server->ConnectionCount(), CCommandServer::kMaxConnections);
+        QTRY_COMPARE(m_spy->count(), withRequests ? connections : 0);
 
         QLocalSocket extra;
         extra.connectToServer(m_path);
         QVERIFY(extra.waitForConnected(2000));
-        extra.write(CCommandMessage::EncodeScan(ScanSource::Region, false));
+        extra.write(CCommandMessage::EncodeScan(ScanSource::Window, false));
         extra.flush();
-        QTRY_COMPARE_WITH_TIMEOUT(extra.state(), QLocalSocket::UnconnectedState,
-                                  CCommandServer::kReadTimeoutMs / 2);
-        QCOMPARE(m_spy->count(), 0);
-        QCOMPARE(m_server->ConnectionCount(), CCommandServer::kMaxConnections);
-
-        idle.clear();
-        QTRY_COMPARE(m_server->ConnectionCount(), 0);
+        if (withRequests) {
+            QTRY_COMPARE_WITH_TIMEOUT(extra.state(), QLocalSocket::UnconnectedState,
+                                      CCommandServer::kReadTimeoutMs / 2);
+            QCOMPARE(m_spy->count(), connections);
+            QCOMPARE(m_server->ConnectionCount(), CCommandServer::kMaxConnections);
+        } else {
+            // Served well within the read timeout that would have freed a place.
+            QTRY_COMPARE_WITH_TIMEOUT(m_spy->count(), 1, CCommandServer::kReadTimeoutMs / 2);
+            QCOMPARE(m_spy->last().at(0).value<SRequest>().source, ScanSource::Window);
+            QCOMPARE(m_server->ConnectionCount(), CCommandServer::kMaxConnections);
+            // The oldest went: the first connection is closed, the last still open.
+            QTRY_COMPARE(others.front()->state(), QLocalSocket::UnconnectedState);
+            QCOMPARE(others.back()->state(), QLocalSocket::ConnectedState);
+        }
+        if (withRequests) {
+            for (const QList<QVariant>& request : std::as_const(*m_spy))
+                request.at(1).value<CCommandConnection*>()->Close();
+        }
+        others.clear();
+        QTRY_COMPARE(m_server->ConnectionCount(), withRequests ? 0 : 1);
         VerifyServesAGoodRequest();
     }
 
@@ -650,6 +681,10 @@ private slots:
         QVERIFY(before);
 
         QVERIFY(!m_server->Listen(m_path));
+        // The terminal is told why, with the path.
+        QVERIFY2(m_server->ErrorString().contains(m_path), qPrintable(m_server->ErrorString()));
+        QVERIFY2(m_server->ErrorString().size() > m_path.size() + 2,
+                 qPrintable(m_server->ErrorString()));
 
         const auto after = LStat(m_path);
         QVERIFY(after);
