@@ -191,10 +191,8 @@ public:
             std::fflush(stderr);
             m_bBarShown = true;
         } else if (inputs > 1 && input.pagesDone == input.pages) {
-            Say(QString(), Res::LoadString(Res::IDS_CMD_FILE_DONE)
-                               .arg(m_nDone)
-                               .arg(m_nPages)
-                               .arg(input.name));
+            Say(QString(),
+                Res::LoadString(Res::IDS_CMD_FILE_DONE).arg(m_nDone).arg(m_nPages).arg(input.name));
         }
     }
     /// A message on standard error goes on a line of its own, not into the bar.

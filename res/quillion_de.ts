@@ -426,7 +426,7 @@ eine Taste.</translation>
     </message>
     <message>
         <source>Exit status with --file: 0 when every file gave text, 1 when some gave none, 2 on wrong usage or when a file could not be read.</source>
-        <translation>Exit-Status mit --file: 0, wenn jede Datei Text ergab, 1, wenn eine keinen ergab, 2 bei falschem Aufruf oder wenn eine Datei nicht gelesen werden konnte.</translation>
+        <translation>Rückgabewert mit --file: 0, wenn jede Datei Text ergab, 1, wenn eine keinen ergab, 2 bei falschem Aufruf oder wenn eine Datei nicht gelesen werden konnte.</translation>
     </message>
     <message>
         <source>%1 of %2 pages read</source>

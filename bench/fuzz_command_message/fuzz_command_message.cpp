@@ -60,7 +60,8 @@ void CheckParse(QByteArrayView data, qsizetype limit, const CCommandMessage::SPa
         const auto request = CCommandMessage::DecodeRequest(message);
         Check(!request || request->kind == message.kind);
         if (request && request->kind == MessageKind::Scan)
-            Check(CCommandMessage::EncodeScan(request->source, request->print) == frame);
+            Check(CCommandMessage::EncodeScan(request->source, request->print, request->format) ==
+                  frame);
         if (request && request->kind == MessageKind::Activate) {
             Check(request->activationToken == message.payload);
             Check(CCommandMessage::EncodeActivate(request->activationToken) == frame);

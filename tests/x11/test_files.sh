@@ -121,6 +121,22 @@ convert -size 700x60 xc:white -font DejaVu-Sans -pointsize 28 -fill black \
   -annotate +20+42 "Größe der Übungsräume" umlauts.png || fail "could not render the umlauts"
 files --lang deu umlauts.png >out.txt 2>err.txt || fail "--lang deu failed: $(cat err.txt)"
 grep -qF "Größe der Übungsräume" out.txt || fail "--lang deu read '$(cat out.txt)'"
+# A long run shows its progress on standard error: a bar on a terminal, else a line per
+# file. Two TIFFs of 15 dense pages each take well over the few seconds before it shows.
+convert -size 1240x1754 xc:white -font DejaVu-Sans -pointsize 22 -fill black \
+  -annotate +80+120 "$(for i in $(seq 1 40); do echo "Line $i of a long page that takes its time to read"; done)" \
+  dense.png || fail "could not render the dense page"
+convert $(for i in $(seq 1 15); do echo dense.png; done) long-a.tif || fail "no long TIFF"
+cp long-a.tif long-b.tif
+files long-a.tif long-b.tif >/dev/null 2>err.txt || fail "the long run failed: $(cat err.txt)"
+grep -qx "quillion: 30 of 30 pages read (long-b.tif)" err.txt ||
+  fail "no progress line per file: $(cat err.txt)"
+script -qec "env -u DISPLAY LANG=C.UTF-8 $QUILLION_BIN --file long-a.tif long-b.tif >/dev/null" \
+  /dev/null >tty.txt 2>&1 || fail "the long run on a terminal failed: $(cat tty.txt)"
+tr '\r' '\n' <tty.txt | grep -q "^\[##############################\] 30 of 30 pages read" ||
+  fail "no progress bar on a terminal: $(tr '\r' '\n' <tty.txt | tail -n 3)"
+pass "a long run shows its progress: a bar on a terminal, else a line per file"
+
 files --lang xxx para.png >out.txt 2>err.txt
 [ $? = 2 ] || fail "an uninstalled language is no usage error"
 grep -qF "tesseract-ocr-xxx" err.txt || fail "no package named: $(cat err.txt)"
