@@ -158,8 +158,19 @@ HRESULT CPageImage::LookAgain(CTesseractApi& api, const QImage& prepared, int wh
             return hr;
         if (reading->words.isEmpty()
                 ? PreferOtherReading(*reading, other)
-                : PreferFullerReading(*reading, other, leftOut && !otherLeftOut))
+                : PreferFullerReading(*reading, other, leftOut && !otherLeftOut)) {
             *reading = std::move(other);
+        } else if (leftOut && !part && CPipeline::IsOn(EStep::LostWords)) {
+            // The block read the same picture: what it read surely where the page's layout
+            // read nothing (a number in a table's cell) goes in, whatever its size.
+            QList<SReadLine> lines = reading->lines;
+            if (PutBackLostWords(lines, other.lines, 0)) {
+                reading->strText = CTesseractApi::TidyText(TextOfLines(lines));
+                reading->words = CTesseractApi::WordsOfLines(reading->strText, lines);
+                reading->lines = std::move(lines);
+                TraceLines(EStep::LostWords, reading->lines);
+            }
+        }
     }
     // Each pixel against its own ground splits what JPEG blurred and what sits on a photograph
     // or a tinted link into pieces of ground; the plain grey picture may read surer.

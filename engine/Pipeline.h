@@ -33,8 +33,9 @@ namespace Ocr {
 /// Reading again (CPageImage):
 ///   LookAgain     a doubtful reading read again as one block, from the plain grey picture
 ///                 and from the extreme colours, and the surer one kept
-///   LostWords     words and lines a doubtful reading lost, or left letters out for, put
-///                 back from Tesseract's own reading of the picture as it stands
+///   LostWords     words a reading lost where it left letters out, put back from its
+///                 reading as one block; large words and lines a doubtful one lost or read
+///                 far from sure, from Tesseract's own reading of the picture as it stands
 ///   WeighPlain    a reading still doubtful weighed against Tesseract's own readings of the
 ///                 picture as it stands (as a page, and magnified twice as one block)
 /// The text (recognition/):
