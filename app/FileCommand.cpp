@@ -1,5 +1,6 @@
 #include "app/FileCommand.h"
 
+#include "engine/Cores.h"
 #include "engine/LanguageData.h"
 #include "engine/TesseractEngine.h"
 #include "recognition/Exceptions.h"
@@ -26,7 +27,6 @@
 #include <thread>
 #include <vector>
 
-#include <sched.h>
 #include <unistd.h>
 
 namespace {
@@ -39,15 +39,6 @@ constexpr int kMaxPagesAtOnce = 2;
 constexpr qint64 kProgressAfterMs = 3000;
 // Width of the progress bar on a terminal, in characters.
 constexpr int kBarWidth = 30;
-
-int UsableCores()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof(set), &set) == 0)
-        return std::max(1, CPU_COUNT(&set));
-    return std::max(1, int(std::thread::hardware_concurrency()));
-}
 
 void Write(std::FILE* stream, const QByteArray& bytes)
 {
@@ -259,7 +250,7 @@ int RunFileCommand(const SCommandLine& command, int& argc, char** argv)
         return exitCode;
     }
 
-    const int cores = UsableCores();
+    const int cores = Ocr::UsableCores();
     const int workers = std::min({cores, kMaxPagesAtOnce, int(jobs.size())});
     // Every engine loads before any page is read, so a language that cannot load ends the
     // run before it has begun.

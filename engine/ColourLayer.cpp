@@ -92,7 +92,9 @@ QImage ExtremeColourLayer(const QImage& rgb, bool bright)
     };
     // The colour most of those pixels have, in bins of 32 levels a channel.
     std::vector<qint64> bins(512, 0);
-    const auto bin = [](QRgb c) { return (qRed(c) >> 5) * 64 + (qGreen(c) >> 5) * 8 + (qBlue(c) >> 5); };
+    const auto bin = [](QRgb c) {
+        return (qRed(c) >> 5) * 64 + (qGreen(c) >> 5) * 8 + (qBlue(c) >> 5);
+    };
     for (int y = 0; y < grey.height(); ++y) {
         const uchar* g = grey.constScanLine(y);
         const auto* c = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));

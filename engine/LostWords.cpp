@@ -30,16 +30,6 @@ double Shared(const QRect& a, const QRect& b)
     return smaller > 0 ? double(both.width()) * both.height() / smaller : 0;
 }
 
-double Confidence(const SReadLine& line)
-{
-    double weighted = 0, characters = 0;
-    for (const SReadWord& word : line.words) {
-        weighted += double(word.strText.size()) * double(word.fConfidence);
-        characters += double(word.strText.size());
-    }
-    return characters > 0 ? weighted / characters : 0.0;
-}
-
 bool SameRow(const QRect& a, const QRect& b)
 {
     const int centre = (b.top() + b.bottom()) / 2;
@@ -48,7 +38,7 @@ bool SameRow(const QRect& a, const QRect& b)
 
 bool Sure(const SReadLine& line)
 {
-    return Confidence(line) >= kSureLine &&
+    return LineConfidence(line) >= kSureLine &&
            std::any_of(line.words.cbegin(), line.words.cend(),
                        [](const SReadWord& word) { return HoldsLetterOrDigit(word.strText); });
 }
@@ -80,7 +70,7 @@ bool PutBackLostWords(QList<SReadLine>& lines, const QList<SReadLine>& other, in
             if (Shared(lines.at(i).box, sure.box) >= kSameInk)
                 same.append(i);
         }
-        if (same.size() == 1 && Confidence(lines.at(same.constFirst())) < kUnsureLine &&
+        if (same.size() == 1 && LineConfidence(lines.at(same.constFirst())) < kUnsureLine &&
             Shared(lines.at(same.constFirst()).box, sure.box) >= 2 * kSameInk) {
             SReadLine& replaced = lines[same.constFirst()];
             const int block = replaced.nBlock;

@@ -34,4 +34,16 @@ struct SReadLine
     QList<SReadWord> words;
 };
 
+/// How sure Tesseract is of a line: its words' confidences weighted by their lengths; 0 for a
+/// line without words.
+inline double LineConfidence(const SReadLine& line)
+{
+    double weighted = 0, characters = 0;
+    for (const SReadWord& word : line.words) {
+        weighted += double(word.strText.size()) * double(word.fConfidence);
+        characters += double(word.strText.size());
+    }
+    return characters > 0 ? weighted / characters : 0.0;
+}
+
 } // namespace Ocr

@@ -13,16 +13,6 @@ constexpr qsizetype kShortWord = 3;
 // ...is a streak on a page that has a line at least this sure.
 constexpr double kSureLine = 80.0;
 
-double LineConfidence(const SReadLine& line)
-{
-    double weighted = 0, characters = 0;
-    for (const SReadWord& word : line.words) {
-        weighted += double(word.strText.size()) * double(word.fConfidence);
-        characters += double(word.strText.size());
-    }
-    return characters > 0 ? weighted / characters : 0.0;
-}
-
 // A word of this many letters the dictionary knows is a word, however unsure.
 constexpr qsizetype kKnownLetters = 3;
 

@@ -2,6 +2,7 @@
 
 #include "engine/Bands.h"
 #include "engine/Bullets.h"
+#include "engine/Cores.h"
 #include "engine/LeftOut.h"
 #include "engine/Pipeline.h"
 #include "engine/Specks.h"
@@ -15,8 +16,6 @@
 #include <tesseract/resultiterator.h>
 
 #include <QStringList>
-
-#include <sched.h>
 
 #include <atomic>
 #include <cstring>
@@ -59,17 +58,6 @@ constexpr int kBlocksPerBand = 1024;
 // it. Larger pictures than this are read a strip at a time. A whole screen magnified for
 // small text (1920 x 1200 at x2, 9.4 megapixels) is still read whole.
 constexpr qint64 kStripPixels = 10'000'000;
-
-/// The cores this process may run on (a container or taskset may allow fewer than the
-/// machine has).
-int UsableCores()
-{
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof(set), &set) == 0)
-        return std::max(1, CPU_COUNT(&set));
-    return std::max(1, int(std::thread::hardware_concurrency()));
-}
 
 void SetPicture(tesseract::TessBaseAPI& api, const QImage& grey, int dpi)
 {

@@ -20,8 +20,8 @@ bool UnderscoreBetween(const SInk& ink, const QRect& line, const QRect& before, 
     // Where the two words meet; a first word's box can reach over the second one's, so the
     // search starts where the second one begins and may go back a character.
     const int limit = before.left() + before.width() / 2;
-    int left = after.left() <= before.right() ? after.left() - 1
-                                              : (before.right() + after.left()) / 2;
+    int left =
+        after.left() <= before.right() ? after.left() - 1 : (before.right() + after.left()) / 2;
     while (left > limit && left > after.left() - height && !bodyFree(left))
         --left;
     if (left <= limit || !bodyFree(left))

@@ -1,4 +1,5 @@
 #include "platform/DesktopWindows.h"
+#include "platform/X11Connection.h"
 
 #include <QGuiApplication>
 #include <QtGui/qguiapplication_platform.h>
@@ -21,29 +22,6 @@ struct FreeReply
 template <typename T> using Reply = std::unique_ptr<T, FreeReply>;
 
 /// Qt's own connection when the application runs on xcb; null on any other platform.
-xcb_connection_t* Connection()
-{
-    if (!qGuiApp)
-        return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_window_t RootWindow(xcb_connection_t* connection)
-{
-    int display = 0;
-    int screen = 0;
-    char* host = nullptr;
-    if (xcb_parse_display(nullptr, &host, &display, &screen) == 0)
-        screen = 0;
-    std::free(host);
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; it.rem > 0; ++i, xcb_screen_next(&it)) {
-        if (i == screen)
-            return it.data->root;
-    }
-    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-}
 
 xcb_atom_t Atom(xcb_connection_t* connection, const char* name)
 {
@@ -76,22 +54,22 @@ Property(xcb_connection_t* connection, xcb_window_t window, const char* name, xc
 
 bool HasX11()
 {
-    return Connection() != nullptr;
+    return X11Connection() != nullptr;
 }
 
 WindowId ActiveWindow()
 {
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = X11Connection();
     if (!connection)
         return 0;
     const auto active =
-        Property<1>(connection, RootWindow(connection), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
+        Property<1>(connection, X11RootWindow(connection), "_NET_ACTIVE_WINDOW", XCB_ATOM_WINDOW);
     return active ? (*active)[0] : 0;
 }
 
 std::optional<QRect> WindowFrameRect(WindowId window)
 {
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = X11Connection();
     if (!connection || window == 0)
         return std::nullopt;
     const Reply<xcb_get_geometry_reply_t> geometry(
@@ -118,7 +96,7 @@ std::optional<QRect> WindowFrameRect(WindowId window)
 
 bool ActivateWindow(WindowId window)
 {
-    xcb_connection_t* connection = Connection();
+    xcb_connection_t* connection = X11Connection();
     if (!connection || window == 0)
         return false;
     const xcb_atom_t atom = Atom(connection, "_NET_ACTIVE_WINDOW");
@@ -134,7 +112,7 @@ bool ActivateWindow(WindowId window)
     event.data.data32[0] = 2; // source indication: a pager, which window managers obey
     event.data.data32[1] = XCB_CURRENT_TIME;
     event.data.data32[2] = XCB_NONE;
-    const auto cookie = xcb_send_event_checked(connection, 0, RootWindow(connection),
+    const auto cookie = xcb_send_event_checked(connection, 0, X11RootWindow(connection),
                                                XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT |
                                                    XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
                                                reinterpret_cast<const char*>(&event));

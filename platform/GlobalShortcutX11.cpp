@@ -1,5 +1,6 @@
 #include "platform/GlobalShortcut.h"
 #include "platform/ShortcutKeys.h"
+#include "platform/X11Connection.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QCoreApplication>
@@ -27,30 +28,6 @@ constexpr std::uint32_t kNumLockKeysym = 0xff7f;
 // Mod2 is NumLock on every common keyboard map; the map is asked first all the same.
 constexpr std::uint16_t kDefaultNumLockMask = XCB_MOD_MASK_2;
 constexpr std::uint16_t kModifierMask = 0x00ff;
-
-xcb_connection_t* Connection()
-{
-    if (!qGuiApp)
-        return nullptr;
-    auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_window_t RootWindow(xcb_connection_t* connection)
-{
-    int display = 0;
-    int screen = 0;
-    char* host = nullptr;
-    if (xcb_parse_display(nullptr, &host, &display, &screen) == 0)
-        screen = 0;
-    std::free(host);
-    xcb_screen_iterator_t it = xcb_setup_roots_iterator(xcb_get_setup(connection));
-    for (int i = 0; it.rem > 0; ++i, xcb_screen_next(&it)) {
-        if (i == screen)
-            return it.data->root;
-    }
-    return xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
-}
 
 /// The first key code whose unshifted or shifted symbol is the keysym; 0 for none.
 xcb_keycode_t KeycodeOf(xcb_connection_t* connection, std::uint32_t keysym)
@@ -108,12 +85,12 @@ public:
         Ungrab();
     }
 
-    bool Offered() const override { return Connection() != nullptr; }
+    bool Offered() const override { return X11Connection() != nullptr; }
     bool NeedsKeyboardGrab() const override { return true; }
 
     void Bind(const QKeySequence& keys) override
     {
-        xcb_connection_t* connection = Connection();
+        xcb_connection_t* connection = X11Connection();
         if (!connection) {
             emit BindDone(EBind::NotOffered);
             return;
@@ -135,7 +112,7 @@ public:
             emit BindDone(EBind::Bound);
             return;
         }
-        const xcb_window_t root = RootWindow(connection);
+        const xcb_window_t root = X11RootWindow(connection);
         const std::uint16_t numLock = NumLockMask(connection);
         const std::array<std::uint16_t, 4> locks{0, XCB_MOD_MASK_LOCK, numLock,
                                                  std::uint16_t(XCB_MOD_MASK_LOCK | numLock)};
@@ -190,7 +167,7 @@ public:
 private:
     void Ungrab()
     {
-        xcb_connection_t* connection = Connection();
+        xcb_connection_t* connection = X11Connection();
         if (connection && m_keycode != 0) {
             for (std::uint16_t modifiers : m_grabbed)
                 xcb_ungrab_key(connection, m_keycode, m_root, modifiers);
