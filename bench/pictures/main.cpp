@@ -124,7 +124,10 @@ int main(int argc, char** argv)
             std::fprintf(stderr, "cannot read %s\n", qPrintable(argument));
             return 2;
         }
-        rows.append({QFileInfo(argument).completeBaseName(), argument, QStringLiteral("eng"), {},
+        rows.append({QFileInfo(argument).completeBaseName(),
+                     argument,
+                     QStringLiteral("eng"),
+                     {},
                      picture.rect()});
     }
     QTemporaryDir temporary;

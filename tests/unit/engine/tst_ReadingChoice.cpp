@@ -7,9 +7,9 @@
 #include "recognition/Adapter.h"
 
 #include <QFile>
-#include <QPainter>
-#include <QImage>
 #include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -148,30 +148,39 @@ private slots:
                                                 {QStringLiteral("}"), 80}});
         QTest::newRow("the gutter besides") << code << numbered << true;
         QTest::newRow("the same words") << code << code << false;
-        QTest::newRow("more words, much less sure")
-            << code
-            << Reading({{QStringLiteral("57"), 60}, {QStringLiteral("func"), 70},
-                        {QStringLiteral("Close()"), 70}, {QStringLiteral("error"), 70},
-                        {QStringLiteral("{"), 70}, {QStringLiteral("58"), 60},
-                        {QStringLiteral("return"), 70}, {QStringLiteral("nil"), 70}})
-            << false;
+        QTest::newRow("more words, much less sure") << code
+                                                    << Reading({{QStringLiteral("57"), 60},
+                                                                {QStringLiteral("func"), 70},
+                                                                {QStringLiteral("Close()"), 70},
+                                                                {QStringLiteral("error"), 70},
+                                                                {QStringLiteral("{"), 70},
+                                                                {QStringLiteral("58"), 60},
+                                                                {QStringLiteral("return"), 70},
+                                                                {QStringLiteral("nil"), 70}})
+                                                    << false;
         // Two columns read across: the same words and a few more, but out of their order.
-        QTest::newRow("words out of order")
-            << code
-            << Reading({{QStringLiteral("return"), 92}, {QStringLiteral("nil"), 86},
-                        {QStringLiteral("57"), 89}, {QStringLiteral("error"), 91},
-                        {QStringLiteral("{"), 85}, {QStringLiteral("func"), 90},
-                        {QStringLiteral("Close()"), 88}, {QStringLiteral("58"), 90}})
-            << false;
+        QTest::newRow("words out of order") << code
+                                            << Reading({{QStringLiteral("return"), 92},
+                                                        {QStringLiteral("nil"), 86},
+                                                        {QStringLiteral("57"), 89},
+                                                        {QStringLiteral("error"), 91},
+                                                        {QStringLiteral("{"), 85},
+                                                        {QStringLiteral("func"), 90},
+                                                        {QStringLiteral("Close()"), 88},
+                                                        {QStringLiteral("58"), 90}})
+                                            << false;
         // What is added is a frame's marks, not text.
-        QTest::newRow("marks besides")
-            << code
-            << Reading({{QStringLiteral("|"), 95}, {QStringLiteral("func"), 90},
-                        {QStringLiteral("Close()"), 88}, {QStringLiteral("error"), 91},
-                        {QStringLiteral("{"), 85}, {QStringLiteral("|"), 95},
-                        {QStringLiteral("return"), 92}, {QStringLiteral("nil"), 86},
-                        {QStringLiteral("||"), 95}})
-            << false;
+        QTest::newRow("marks besides") << code
+                                       << Reading({{QStringLiteral("|"), 95},
+                                                   {QStringLiteral("func"), 90},
+                                                   {QStringLiteral("Close()"), 88},
+                                                   {QStringLiteral("error"), 91},
+                                                   {QStringLiteral("{"), 85},
+                                                   {QStringLiteral("|"), 95},
+                                                   {QStringLiteral("return"), 92},
+                                                   {QStringLiteral("nil"), 86},
+                                                   {QStringLiteral("||"), 95}})
+                                       << false;
         QTest::newRow("nothing first") << Ocr::SReading{} << numbered << false;
     }
     void preferFullerReading()
@@ -191,29 +200,38 @@ private slots:
         QTest::addColumn<bool>("covers");
         QTest::addColumn<bool>("preferred");
 
-        const Ocr::SReading fields =
-            Reading({{QStringLiteral("Ln"), 85}, {QStringLiteral("42,"), 84},
-                     {QStringLiteral("Col17"), 75}, {QStringLiteral("Spaces:"), 86},
-                     {QStringLiteral("4"), 80}, {QStringLiteral("UTF-8"), 82}});
-        const Ocr::SReading withMessage =
-            Reading({{QStringLiteral("Ready"), 70}, {QStringLiteral("Ln"), 80},
-                     {QStringLiteral("42,"), 78}, {QStringLiteral("Col.17"), 70},
-                     {QStringLiteral("Spaces:"), 80}, {QStringLiteral("4"), 75},
-                     {QStringLiteral("UTF-8"), 78}});
+        const Ocr::SReading fields = Reading({{QStringLiteral("Ln"), 85},
+                                              {QStringLiteral("42,"), 84},
+                                              {QStringLiteral("Col17"), 75},
+                                              {QStringLiteral("Spaces:"), 86},
+                                              {QStringLiteral("4"), 80},
+                                              {QStringLiteral("UTF-8"), 82}});
+        const Ocr::SReading withMessage = Reading({{QStringLiteral("Ready"), 70},
+                                                   {QStringLiteral("Ln"), 80},
+                                                   {QStringLiteral("42,"), 78},
+                                                   {QStringLiteral("Col.17"), 70},
+                                                   {QStringLiteral("Spaces:"), 80},
+                                                   {QStringLiteral("4"), 75},
+                                                   {QStringLiteral("UTF-8"), 78}});
         QTest::newRow("covers the message") << fields << withMessage << true << true;
         QTest::newRow("the same, covering nothing") << fields << withMessage << false << false;
-        QTest::newRow("covers, but far less sure")
-            << fields
-            << Reading({{QStringLiteral("Ready"), 40}, {QStringLiteral("Ln"), 60},
-                        {QStringLiteral("42,"), 60}, {QStringLiteral("Col.17"), 50},
-                        {QStringLiteral("Spaces:"), 60}, {QStringLiteral("4"), 60},
-                        {QStringLiteral("UTF-8"), 60}})
-            << true << false;
+        QTest::newRow("covers, but far less sure") << fields
+                                                   << Reading({{QStringLiteral("Ready"), 40},
+                                                               {QStringLiteral("Ln"), 60},
+                                                               {QStringLiteral("42,"), 60},
+                                                               {QStringLiteral("Col.17"), 50},
+                                                               {QStringLiteral("Spaces:"), 60},
+                                                               {QStringLiteral("4"), 60},
+                                                               {QStringLiteral("UTF-8"), 60}})
+                                                   << true << false;
         QTest::newRow("covers, but reads the rest otherwise")
             << fields
-            << Reading({{QStringLiteral("Ready"), 80}, {QStringLiteral("Lm"), 80},
-                        {QStringLiteral("42."), 80}, {QStringLiteral("Col.17"), 80},
-                        {QStringLiteral("Spaces"), 80}, {QStringLiteral("4"), 80},
+            << Reading({{QStringLiteral("Ready"), 80},
+                        {QStringLiteral("Lm"), 80},
+                        {QStringLiteral("42."), 80},
+                        {QStringLiteral("Col.17"), 80},
+                        {QStringLiteral("Spaces"), 80},
+                        {QStringLiteral("4"), 80},
                         {QStringLiteral("UTF-8"), 80}})
             << true << false;
     }

@@ -76,19 +76,16 @@ private slots:
             << Rows{{20, 60}, {10, 0}, {20, 60}} << 50 << QList<SStrip>{{0, 50}};
         // Between half and all of a strip's rows, the widest of the blank runs is cut in
         // its middle; the wider one above the window is out of reach.
-        QTest::newRow("widest gap in reach")
-            << Rows{{10, 60}, {30, 0}, {20, 60}, {4, 0}, {6, 60}, {12, 0}, {18, 60}, {4, 0},
-                    {46, 60}}
-            << 100 << QList<SStrip>{{0, 76}, {76, 74}};
+        QTest::newRow("widest gap in reach") << Rows{{10, 60}, {30, 0},  {20, 60}, {4, 0},  {6, 60},
+                                                     {12, 0},  {18, 60}, {4, 0},   {46, 60}}
+                                             << 100 << QList<SStrip>{{0, 76}, {76, 74}};
         // No blank row in reach: the row with the least ink, though one with a little more
         // would give a longer strip.
-        QTest::newRow("no blank row")
-            << Rows{{60, 60}, {1, 2}, {9, 60}, {1, 5}, {29, 60}, {50, 60}} << 100
-            << QList<SStrip>{{0, 60}, {60, 90}};
+        QTest::newRow("no blank row") << Rows{{60, 60}, {1, 2}, {9, 60}, {1, 5}, {29, 60}, {50, 60}}
+                                      << 100 << QList<SStrip>{{0, 60}, {60, 90}};
         // Gaps alike: the lower one, so that fewer strips are needed.
-        QTest::newRow("equal gaps")
-            << Rows{{55, 60}, {4, 0}, {20, 60}, {4, 0}, {37, 60}} << 100
-            << QList<SStrip>{{0, 81}, {81, 39}};
+        QTest::newRow("equal gaps") << Rows{{55, 60}, {4, 0}, {20, 60}, {4, 0}, {37, 60}} << 100
+                                    << QList<SStrip>{{0, 81}, {81, 39}};
         // A wide gap just above the window is out of reach; a one-row gap inside it is taken.
         QTest::newRow("gap at the window's edge")
             << Rows{{40, 60}, {9, 0}, {1, 60}, {40, 60}, {1, 0}, {29, 60}} << 100
@@ -174,7 +171,8 @@ private slots:
         const float tolerance = instances == 1 ? 0.0f : 2.0f;
         for (qsizetype i = 0; i < strippedWords.size(); ++i) {
             const Ocr::SWord& word = strippedWords.at(i);
-            const QString text = stripped.mid(word.range.nStart, word.range.nEnd - word.range.nStart);
+            const QString text =
+                stripped.mid(word.range.nStart, word.range.nEnd - word.range.nStart);
             QVERIFY2(!text.isEmpty() && !text.contains(u' '), qPrintable(text));
             QVERIFY2(std::abs(word.fConfidence - wholeWords.at(i).fConfidence) <= tolerance,
                      qPrintable(QStringLiteral("%1: %2 against %3")

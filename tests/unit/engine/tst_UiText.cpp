@@ -186,9 +186,9 @@ QImage BusyGround(QSize size, quint32 seed)
     // The fine detail of leaves and petals, and the grain of a camera.
     painter.setRenderHint(QPainter::Antialiasing);
     for (int i = 0; i < 400; ++i) {
-        painter.setPen(QPen(QColor::fromHsv(random.bounded(360), random.bounded(256),
-                                            random.bounded(256)),
-                            0.5 + random.bounded(2.0)));
+        painter.setPen(
+            QPen(QColor::fromHsv(random.bounded(360), random.bounded(256), random.bounded(256)),
+                 0.5 + random.bounded(2.0)));
         const QPointF from(random.bounded(size.width()), random.bounded(size.height()));
         painter.drawLine(from, from + QPointF(random.bounded(40) - 20, random.bounded(40) - 20));
     }
@@ -221,7 +221,8 @@ QImage Caption(const QImage& ground, const QStringList& lines, const QColor& fil
         const int x = (picture.width() - metrics.horizontalAdvance(lines.at(i))) / 2;
         path.addText(x, top + int(i) * metrics.height() + metrics.ascent(), font, lines.at(i));
         if (outline) {
-            painter.strokePath(path, QPen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+            painter.strokePath(path,
+                               QPen(Qt::black, 3, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         } else {
             painter.fillPath(path.translated(2, 2), QColor(0, 0, 0, 200));
         }
@@ -395,9 +396,9 @@ private slots:
             << QStringLiteral("DejaVu Sans") << 14 << false << QStringLiteral("eng");
         // What looks like one but is not: an underlined link, and the dots of an "ü" under
         // the gap between two words.
-        QTest::newRow("underlined link") << QStringLiteral("Open the release notes page")
-                                         << QStringLiteral("DejaVu Sans") << 14 << true
-                                         << QStringLiteral("eng");
+        QTest::newRow("underlined link")
+            << QStringLiteral("Open the release notes page") << QStringLiteral("DejaVu Sans") << 14
+            << true << QStringLiteral("eng");
         QTest::newRow("dots of the line below")
             << QStringLiteral("Prüfen Sie Ihre Angaben und wählen Sie dann Weiter,\n"
                               "um die Bestellung über 149,90 Euro zu bestätigen.")
