@@ -179,7 +179,7 @@ void CGlobalShortcutPortal::onResponse(uint response, const QVariantMap& results
         return;
     }
     if (m_eStep == EStep::Creating) {
-        // The specification gives the handle as a string; some portals send an object path.
+        // The portal's interface gives the handle as a string; some portals send an object path.
         const QVariant handle = results.value(QStringLiteral("session_handle"));
         m_strPendingSession = handle.canConvert<QDBusObjectPath>()
                                   ? handle.value<QDBusObjectPath>().path()

@@ -21,9 +21,9 @@ struct SX11Key
 /// that has no keysym here (a modifier alone, a mouse button, an unknown key).
 std::optional<SX11Key> X11KeyOf(const QKeySequence& keys);
 
-/// The first key of the sequence in the form of the XDG shortcuts specification that the
-/// GlobalShortcuts portal takes as a preferred trigger ("SHIFT+LOGO+t"); empty when it
-/// has none.
+/// The first key of the sequence written as the GlobalShortcuts portal takes a preferred
+/// trigger ("SHIFT+LOGO+t": modifiers in capitals joined by "+", then the key's name);
+/// empty when it has none.
 QString PortalTrigger(const QKeySequence& keys);
 
 /// Whether the key may be a global shortcut on its own: a key with Ctrl, Alt or Super,

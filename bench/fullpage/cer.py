@@ -40,6 +40,7 @@ def distance(a, b):
         band *= 2
 
 
-expected, read = folded(sys.argv[1]), folded(sys.argv[2])
-errors = distance(expected, read)
-print(f"{100.0 * errors / max(1, len(expected)):.2f} {errors} {len(expected)}")
+if __name__ == "__main__":
+    expected, read = folded(sys.argv[1]), folded(sys.argv[2])
+    errors = distance(expected, read)
+    print(f"{100.0 * errors / max(1, len(expected)):.2f} {errors} {len(expected)}")

@@ -10,6 +10,10 @@ import re
 import statistics
 import sys
 
+# The one edit distance of the benchmarks, from bench/fullpage.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "fullpage"))
+from cer import distance  # noqa: E402
+
 WAYS = ("quillion", "plain", "informed")
 # A case is marked when Quillion is more than this many points worse than the better pipeline.
 WORSE_POINTS = 1.0
@@ -17,35 +21,6 @@ WORSE_POINTS = 1.0
 
 def folded(text):
     return re.sub(r"\s+", " ", text).strip()
-
-
-def distance(a, b):
-    """Levenshtein distance, in a diagonal band that doubles until the result fits inside
-    it (then it is exact)."""
-    n, m = len(a), len(b)
-    band = max(32, abs(n - m) + 8)
-    big = n + m + 1
-    while True:
-        prev = [j if j <= band else big for j in range(m + 1)]
-        for i in range(1, n + 1):
-            lo, hi = max(1, i - band), min(m, i + band)
-            cur = [big] * (m + 1)
-            if i <= band:
-                cur[0] = i
-            ai = a[i - 1]
-            left = cur[lo - 1]
-            for j in range(lo, hi + 1):
-                d = prev[j - 1] + (ai != b[j - 1])
-                up = prev[j] + 1
-                if up < d:
-                    d = up
-                if left + 1 < d:
-                    d = left + 1
-                cur[j] = left = d
-            prev = cur
-        if prev[m] <= band or band >= max(n, m):
-            return prev[m]
-        band *= 2
 
 
 def read(path):

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """A desktop portal for the shortcut test, in place of xdg-desktop-portal on the session bus:
-GlobalShortcuts as the specification describes it, and Screenshot through grim (so that the
+GlobalShortcuts with the calls and signals Quillion uses (CreateSession, BindShortcuts,
+Activated), and Screenshot through grim (so that the
 overlay a shortcut opens has its picture).
 
   fake_shortcuts_portal.py <log> [accept|refuse]
