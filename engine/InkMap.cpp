@@ -527,15 +527,25 @@ QImage OpaqueOnWhite(const QImage& source)
     default:
         break;
     }
-    if (!image.hasAlphaChannel())
-        return image.convertToFormat(QImage::Format_RGB32);
-    QImage flat(image.size(), QImage::Format_RGB32);
-    flat.fill(Qt::white);
-    QPainter painter(&flat);
-    // Converted first: an indexed picture's pixels may point past its colour table, which
-    // the conversion reads as transparent and QPainter would read beyond the table.
-    painter.drawImage(0, 0, image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
-    painter.end();
+    QImage flat;
+    if (!image.hasAlphaChannel()) {
+        flat = image.convertToFormat(QImage::Format_RGB32);
+    } else {
+        flat = QImage(image.size(), QImage::Format_RGB32);
+        flat.fill(Qt::white);
+        QPainter painter(&flat);
+        // Converted first: an indexed picture's pixels may point past its colour table,
+        // which the conversion reads as transparent and QPainter would read beyond the table.
+        painter.drawImage(0, 0, image.convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    }
+    // The top byte of an RGB32 pixel is unused, and neither a picture handed over as RGB32
+    // nor QPainter's blending of damaged premultiplied colours keeps it at 0xff; the ink map
+    // compares whole pixels, so two equal colours must be equal words.
+    for (int y = 0; y < flat.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(flat.scanLine(y));
+        for (int x = 0; x < flat.width(); ++x)
+            row[x] |= 0xff000000u;
+    }
     return flat;
 }
 

@@ -284,6 +284,29 @@ private slots:
                 QCOMPARE(int(map.constScanLine(y)[x]), 255);
         }
     }
+
+    // RGB32 leaves a pixel's top byte unused, and pictures arrive with anything in it.
+    void unusedTopByteIsNoColour()
+    {
+        QImage picture(33, 9, QImage::Format_RGB32);
+        for (int y = 0; y < picture.height(); ++y) {
+            auto* row = reinterpret_cast<QRgb*>(picture.scanLine(y));
+            for (int x = 0; x < picture.width(); ++x)
+                row[x] = (QRgb(x * 7 + y * 31) << 24) | 0x336699u;
+        }
+        const QImage opaque = Ocr::OpaqueOnWhite(picture);
+        for (int y = 0; y < opaque.height(); ++y) {
+            const auto* row = reinterpret_cast<const QRgb*>(opaque.constScanLine(y));
+            for (int x = 0; x < opaque.width(); ++x)
+                QCOMPARE(row[x], QRgb(0xff336699u));
+        }
+        const QImage map = Ocr::CInkMap().Build(picture);
+        QVERIFY(!map.isNull());
+        for (int y = 0; y < map.height(); ++y) {
+            for (int x = 0; x < map.width(); ++x)
+                QCOMPARE(int(map.constScanLine(y)[x]), 255);
+        }
+    }
 };
 
 QTEST_MAIN(CInkMapTest)
