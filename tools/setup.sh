@@ -36,8 +36,8 @@ test_packages=(
   # The fuzz targets (clang's libFuzzer) and the sanitizer build; util-linux's flock holds a
   # picture locked in the start-up test.
   clang libclang-rt-14-dev llvm util-linux
-  # The formatting check of .ci/run.
-  clang-format
+  # The formatting and shape checks of .ci/run.
+  clang-format clang-tidy
 )
 
 packages=("${run_packages[@]}")
