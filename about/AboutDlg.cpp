@@ -38,29 +38,6 @@ QLabel* AddLink(QWidget* parent, const QString& objectName, const QString& text,
 
 } // namespace
 
-QString FormatFileVersion(std::uint32_t dwFileVersionMS, std::uint32_t dwFileVersionLS)
-{
-    return QString::asprintf("%d.%02d.%03d.%d", int(dwFileVersionMS >> 16),
-                             int(dwFileVersionMS & 0xFFFF), int(dwFileVersionLS >> 16),
-                             int(dwFileVersionLS & 0xFFFF));
-}
-
-QString InsertVersion(const QString& text, const QString& version)
-{
-    // Only insert 1 exists; "%10" and the like are not it and stay as they are.
-    QString result;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        if (text[i] == u'%' && i + 1 < text.size() && text[i + 1] == u'1' &&
-            (i + 2 >= text.size() || !text[i + 2].isDigit())) {
-            result += version;
-            ++i;
-        } else {
-            result += text[i];
-        }
-    }
-    return result;
-}
-
 QUrl CAboutDlg::WebUrl()
 {
     return QUrl(QStringLiteral("https://brantwick.example/quillion"));
@@ -135,8 +112,9 @@ void CAboutDlg::OnInitDialog()
     Vob::CFileVersionInfo info;
     if (!m_strProgramFile.isEmpty())
         info.Read(m_strProgramFile);
-    m_staticVersion->setText(InsertVersion(
-        m_staticVersion->text(), FormatFileVersion(info.dwFileVersionMS, info.dwFileVersionLS)));
+    m_staticVersion->setText(
+        Vob::InsertVersion(m_staticVersion->text(),
+                           Vob::FormatFileVersion(info.dwFileVersionMS, info.dwFileVersionLS)));
     m_staticVersion->resize(std::max(m_staticVersion->width(), m_staticVersion->sizeHint().width()),
                             m_staticVersion->height());
 }

@@ -4,15 +4,7 @@
 #include <QString>
 #include <QUrl>
 
-#include <cstdint>
-
 class QLabel;
-
-/// The file version as the About box shows it: "%d.%02d.%03d.%d" of its four 16-bit parts
-/// (2.0.1.101 reads 2.00.001.101).
-QString FormatFileVersion(std::uint32_t dwFileVersionMS, std::uint32_t dwFileVersionLS);
-/// The template with each "%1" replaced by the version; a template without one stays as it is.
-QString InsertVersion(const QString& text, const QString& version);
 
 /// The About box: icon, product name with the version read from the program file, the
 /// rights notice, links to the maker's web page and mail address, and the engine note.

@@ -1,6 +1,5 @@
 #include "app/CommandLine.h"
 
-#include "about/AboutDlg.h"
 #include "recognition/WordFormats.h"
 #include "res/Texts.h"
 #include "vob/FileVersionInfo.h"
@@ -176,12 +175,13 @@ int AnswerOnTerminal(int& argc, char** argv)
         return EXIT_DELIVERED;
     case SCommandLine::Action::Version: {
         Vob::CFileVersionInfo info;
-        const QString version = info.Read(QCoreApplication::applicationFilePath())
-                                    ? FormatFileVersion(info.dwFileVersionMS, info.dwFileVersionLS)
-                                    : QStringLiteral(QUILLION_VERSION_STRING);
-        write(stdout,
-              InsertVersion(Res::DialogText(Res::IDD_ABOUTBOX, Res::IDC_STATIC_VERSION), version) +
-                  u'\n');
+        const QString version =
+            info.Read(QCoreApplication::applicationFilePath())
+                ? Vob::FormatFileVersion(info.dwFileVersionMS, info.dwFileVersionLS)
+                : QStringLiteral(QUILLION_VERSION_STRING);
+        write(stdout, Vob::InsertVersion(
+                          Res::DialogText(Res::IDD_ABOUTBOX, Res::IDC_STATIC_VERSION), version) +
+                          u'\n');
         return EXIT_DELIVERED;
     }
     case SCommandLine::Action::Error:

@@ -8,6 +8,14 @@
 function(quillion_layer target)
   set(root ${PROJECT_BINARY_DIR}/include/${target})
   file(MAKE_DIRECTORY ${root})
+  # A link left from an earlier configuration (a folder since taken off the list) would
+  # still let the target see that folder.
+  file(GLOB links LIST_DIRECTORIES true RELATIVE ${root} ${root}/*)
+  foreach(link IN LISTS links)
+    if(NOT link IN_LIST ARGN)
+      file(REMOVE ${root}/${link})
+    endif()
+  endforeach()
   foreach(folder IN LISTS ARGN)
     if(NOT IS_DIRECTORY ${PROJECT_SOURCE_DIR}/${folder})
       message(FATAL_ERROR "quillion_layer(${target}): no folder ${folder}")

@@ -35,8 +35,6 @@ QString CLanguageModels::LanguagesFor(std::int32_t language) const
     switch (language) {
     case kLanguageSystemDefault:
         return SystemLanguages();
-    case kLanguageEnglish:
-        return QStringLiteral("eng");
     case kLanguageGerman:
         return QStringLiteral("deu");
     default:

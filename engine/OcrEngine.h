@@ -47,9 +47,8 @@ inline constexpr bool Succeeded(HRESULT hr)
 
 /// Language id that means "the user's interface language".
 inline constexpr std::int32_t kLanguageSystemDefault = 2048;
-/// Windows primary language ids, for callers that ask for one language explicitly.
+/// The Windows primary language id of German, for a caller that asks for it explicitly.
 inline constexpr std::int32_t kLanguageGerman = 0x07;
-inline constexpr std::int32_t kLanguageEnglish = 0x09;
 
 /// Characters [nStart, nEnd) of a text, counted in UTF-16 units as QString counts them.
 struct SRange

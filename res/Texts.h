@@ -138,7 +138,6 @@ enum ControlId : int
     IDC_CAPTION = 0,
     IDOK = 1,
     IDCANCEL = 2,
-    IDC_EDIT_RESULT = 1000,
     IDC_STATIC_VERSION = 1001,
     IDC_STATIC_RIGHTS = 1002,
     IDC_LINK_WEB = 1003,
@@ -149,7 +148,6 @@ enum ControlId : int
 // Menu 131, the source menu of the split button
 enum MenuId : int
 {
-    IDR_MENU_SOURCE = 131,
     ID_SOURCE_REGION = 32774,
     ID_SOURCE_FOREGROUND = 32775,
     ID_SOURCE_CLIPBOARD = 32776,

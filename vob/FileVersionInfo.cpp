@@ -198,4 +198,27 @@ bool CFileVersionInfo::Read(QIODevice& device)
     return dwSignature == kSignature;
 }
 
+QString FormatFileVersion(std::uint32_t dwFileVersionMS, std::uint32_t dwFileVersionLS)
+{
+    return QString::asprintf("%d.%02d.%03d.%d", int(dwFileVersionMS >> 16),
+                             int(dwFileVersionMS & 0xFFFF), int(dwFileVersionLS >> 16),
+                             int(dwFileVersionLS & 0xFFFF));
+}
+
+QString InsertVersion(const QString& text, const QString& version)
+{
+    // Only insert 1 exists; "%10" and the like are not it and stay as they are.
+    QString result;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (text[i] == u'%' && i + 1 < text.size() && text[i + 1] == u'1' &&
+            (i + 2 >= text.size() || !text[i + 2].isDigit())) {
+            result += version;
+            ++i;
+        } else {
+            result += text[i];
+        }
+    }
+    return result;
+}
+
 } // namespace Vob

@@ -60,4 +60,10 @@ private:
     void Reset();
 };
 
+/// The file version as the program shows it: "%d.%02d.%03d.%d" of its four 16-bit parts
+/// (2.0.1.101 reads 2.00.001.101).
+QString FormatFileVersion(std::uint32_t dwFileVersionMS, std::uint32_t dwFileVersionLS);
+/// The template with each "%1" replaced by the version; a template without one stays as it is.
+QString InsertVersion(const QString& text, const QString& version);
+
 } // namespace Vob

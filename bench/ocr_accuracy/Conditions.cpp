@@ -1,5 +1,7 @@
 #include "Conditions.h"
 
+#include "support/WidgetGrab.h"
+
 #include <QApplication>
 #include <QBuffer>
 #include <QCheckBox>
@@ -79,23 +81,9 @@ void ApplyTheme(QWidget* widget, const STheme& theme)
     widget->setAutoFillBackground(true);
 }
 
-/// What a screen shot of the widget holds, at the given pixel density.
-QImage Grab(QWidget* widget, qreal dpr = 1.0)
-{
-    widget->setAttribute(Qt::WA_DontShowOnScreen);
-    widget->show();
-    QApplication::processEvents();
-    QImage image(widget->size() * dpr, QImage::Format_RGB32);
-    image.setDevicePixelRatio(dpr);
-    image.fill(widget->palette().window().color());
-    widget->render(&image);
-    widget->hide();
-    return image;
-}
-
 QImage GrabOwned(std::unique_ptr<QWidget> widget, qreal dpr = 1.0)
 {
-    return Grab(widget.get(), dpr);
+    return Test::Grab(widget.get(), dpr);
 }
 
 /// The picture as a JPEG of that quality shows it once decoded (4:2:0 chroma, as Qt writes).
@@ -633,7 +621,7 @@ QImage CodePicture(const SSnippet& snippet, const SCodeLook& look)
     CCodeEditor editor(snippet.strCode, Font(look.strFamily, look.nPixelSize), look.theme,
                        snippet.nFirstLine, look.nCurrentLine);
     CHighlighter highlighter(editor.document(), snippet.syntax, look.theme);
-    return Grab(&editor);
+    return Test::Grab(&editor);
 }
 
 QList<SScene> CodeScenes()
@@ -741,7 +729,7 @@ QList<SScene> JpegScenes()
             layout->addLayout(buttons);
             dialog.adjustSize();
             dialog.setFixedSize(dialog.sizeHint());
-            return Jpeg(Grab(&dialog), 50);
+            return Jpeg(Test::Grab(&dialog), 50);
         };
         scenes.append(scene);
     }
@@ -948,7 +936,7 @@ QImage StatusBarPicture(const SStatusBar& bar)
         width += metrics.horizontalAdvance(item) + 16;
     }
     status.setFixedSize(width, status.sizeHint().height());
-    return Grab(&status);
+    return Test::Grab(&status);
 }
 
 struct STable
@@ -991,7 +979,7 @@ QImage TablePicture(const STable& table, qreal dpr = 1.0)
     view.setFixedSize(view.horizontalHeader()->length() + 2 * view.frameWidth(),
                       view.horizontalHeader()->sizeHint().height() +
                           view.verticalHeader()->length() + 2 * view.frameWidth());
-    return Grab(&view, dpr);
+    return Test::Grab(&view, dpr);
 }
 
 const STable kFilesTable{
@@ -1394,7 +1382,7 @@ QList<SScene> ChatScenes()
             tree.setFixedSize(width, tree.header()->sizeHint().height() +
                                          int(rows.size()) * tree.sizeHintForRow(0) +
                                          2 * tree.frameWidth() + 4);
-            return Grab(&tree);
+            return Test::Grab(&tree);
         };
         scenes.append(scene);
     }

@@ -1,5 +1,7 @@
 #include "UiScenes.h"
 
+#include "support/WidgetGrab.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -42,31 +44,6 @@ QFont FontOf(const SLook& look)
 }
 
 constexpr char kActive[] = "benchActiveWindow";
-
-/// What a screen shot of the shown widget holds, at the look's pixel density.
-QImage Grab(QWidget* widget, qreal dpr)
-{
-    const bool active = widget->property(kActive).toBool();
-    widget->setAttribute(Qt::WA_DontShowOnScreen, !active);
-    widget->show();
-    // A scene that shows keyboard focus (a focus rectangle, a highlighted frame) needs an
-    // active window; the others are drawn as the inactive windows they always were.
-    if (active) {
-        widget->activateWindow();
-        QApplication::setActiveWindow(widget);
-        // As if the focus had come there by the Tab key, which shows focus rectangles.
-        widget->setAttribute(Qt::WA_KeyboardFocusChange);
-    }
-    QApplication::processEvents();
-    QImage image(widget->size() * dpr, QImage::Format_RGB32);
-    image.setDevicePixelRatio(dpr);
-    image.fill(widget->palette().window().color());
-    widget->render(&image);
-    widget->hide();
-    if (active)
-        QApplication::setActiveWindow(nullptr);
-    return image;
-}
 
 QLabel* Label(const QString& text, const QString& sheet = {})
 {
@@ -447,7 +424,11 @@ SUiCase MakeScene(const QString& scene, const SLook& look)
                     .arg(scene, look.strFamily)
                     .arg(look.nPixelSize)
                     .arg(look.dDevicePixelRatio > 1 ? QStringLiteral(" x2") : QString());
-    c.image = Grab(widget.get(), look.dDevicePixelRatio);
+    // A scene that shows keyboard focus (a focus rectangle, a highlighted frame) needs an
+    // active window; the others are drawn as the inactive windows they always were.
+    c.image = Test::Grab(widget.get(), look.dDevicePixelRatio,
+                         widget->property(kActive).toBool() ? Test::EWindow::Active
+                                                            : Test::EWindow::Inactive);
     return c;
 }
 

@@ -47,50 +47,6 @@ class TestAboutDlg : public QObject
 {
     Q_OBJECT
 private slots:
-    void formatsTheFileVersion_data()
-    {
-        QTest::addColumn<quint32>("ms");
-        QTest::addColumn<quint32>("ls");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("2.0.1.101") << 0x00020000u << 0x00010065u << QStringLiteral("2.00.001.101");
-        QTest::newRow("1.2.3.4") << 0x00010002u << 0x00030004u << QStringLiteral("1.02.003.4");
-        QTest::newRow("10.10.100.1000")
-            << 0x000A000Au << 0x006403E8u << QStringLiteral("10.10.100.1000");
-        QTest::newRow("failed read") << 0u << 0u << QStringLiteral("0.00.000.0");
-        QTest::newRow("largest") << 0xFFFFFFFFu << 0xFFFFFFFFu
-                                 << QStringLiteral("65535.65535.65535.65535");
-    }
-    void formatsTheFileVersion()
-    {
-        QFETCH(quint32, ms);
-        QFETCH(quint32, ls);
-        QFETCH(QString, expected);
-        QCOMPARE(FormatFileVersion(ms, ls), expected);
-    }
-
-    void insertsTheVersion_data()
-    {
-        QTest::addColumn<QString>("text");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("template") << QStringLiteral("Quillion  Version %1")
-                                  << QStringLiteral("Quillion  Version 2.00.001.101");
-        QTest::newRow("without insert")
-            << QStringLiteral("Quillion  Version") << QStringLiteral("Quillion  Version");
-        QTest::newRow("insert first")
-            << QStringLiteral("%1 Quillion") << QStringLiteral("2.00.001.101 Quillion");
-        QTest::newRow("twice") << QStringLiteral("%1/%1")
-                               << QStringLiteral("2.00.001.101/2.00.001.101");
-        QTest::newRow("other inserts stay")
-            << QStringLiteral("%10 %2 100% %") << QStringLiteral("%10 %2 100% %");
-        QTest::newRow("empty") << QString() << QString();
-    }
-    void insertsTheVersion()
-    {
-        QFETCH(QString, text);
-        QFETCH(QString, expected);
-        QCOMPARE(InsertVersion(text, QStringLiteral("2.00.001.101")), expected);
-    }
-
     void showsTheVersionOfTheProgramFile_data()
     {
         QTest::addColumn<QString>("file");

@@ -3,6 +3,7 @@
 // frame (bars, brackets, underscores, underlined links) stays untouched.
 
 #include "engine/InkMap.h"
+#include "support/WidgetGrab.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -32,20 +33,6 @@ namespace {
 constexpr int kDark = 128;
 
 using Builder = std::function<QWidget*()>;
-
-/// A widget's picture as a screenshot holds it.
-QImage Grab(QWidget* widget, qreal dpr)
-{
-    widget->setAttribute(Qt::WA_DontShowOnScreen);
-    widget->show();
-    QApplication::processEvents();
-    QImage image(widget->size() * dpr, QImage::Format_RGB32);
-    image.setDevicePixelRatio(dpr);
-    image.fill(widget->palette().window().color());
-    widget->render(&image);
-    widget->hide();
-    return image;
-}
 
 /// The given text colours set to the ground they are drawn on: the widget's drawing alone.
 /// A check mark or a radio button's dot takes the colour of a line edit's text, so that
@@ -253,8 +240,8 @@ private slots:
         const std::unique_ptr<QWidget> shown(build());
         const std::unique_ptr<QWidget> drawing(build());
         HideText(drawing.get(), labelsOnly);
-        const QImage image = Grab(shown.get(), dpr);
-        const QImage textless = Grab(drawing.get(), dpr);
+        const QImage image = Test::Grab(shown.get(), dpr);
+        const QImage textless = Test::Grab(drawing.get(), dpr);
         QCOMPARE(textless.size(), image.size());
         const std::vector<uchar> text = TextMask(image, textless);
 

@@ -6,6 +6,7 @@
 #include "engine/ImagePreparation.h"
 #include "engine/TableRows.h"
 #include "engine/TesseractApi.h"
+#include "support/WidgetGrab.h"
 
 #include <QApplication>
 #include <QHeaderView>
@@ -103,20 +104,6 @@ QList<QStringList> Cells(const QString& reading)
     for (const QString& line : reading.split(u'\n', Qt::SkipEmptyParts))
         rows.append(line.split(u'\t'));
     return rows;
-}
-
-/// What a screen shot of the widget holds, at the pixel ratio.
-QImage Grab(QWidget* widget, qreal dpr)
-{
-    widget->setAttribute(Qt::WA_DontShowOnScreen);
-    widget->show();
-    QApplication::processEvents();
-    QImage image(widget->size() * dpr, QImage::Format_RGB32);
-    image.setDevicePixelRatio(dpr);
-    image.fill(widget->palette().window().color());
-    widget->render(&image);
-    widget->hide();
-    return image;
 }
 
 const QList<QStringList> kTable = {
@@ -425,7 +412,7 @@ private slots:
         const std::unique_ptr<QWidget> shown = isTable ? TableWidget() : MenuWidget();
         int dpi = 0;
         const QImage page =
-            Ocr::CImagePreparation().Prepare(Grab(shown.get(), dpr), 96 * dpr, &dpi);
+            Ocr::CImagePreparation().Prepare(Test::Grab(shown.get(), dpr), 96 * dpr, &dpi);
         const QList<QStringList>& expected = isTable ? kTable : kMenu;
 
         const std::unique_ptr<Ocr::CTesseractApi> api =
