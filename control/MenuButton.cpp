@@ -73,8 +73,7 @@ void CMenuButton::mousePressEvent(QMouseEvent* event)
         OnShowMenu();
         return;
     }
-    if (m_bDefaultClick)
-        m_nMenuResult = 0;
+    m_nMenuResult = 0;
     // The base would open the menu itself on a press in the strip; the check above
     // already took those presses, so the rest behaves as a push button.
     QAbstractButton::mousePressEvent(event);
