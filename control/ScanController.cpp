@@ -182,8 +182,7 @@ void CScanController::Deliver(const CReading& reading)
     } catch (const CEngineException& e) {
         // Only a failed recognition is worth a word; the engine's other codes end the run.
         if (e.Code() == Ocr::E_FAIL)
-            Vob::MessageBox(&m_window, Res::LoadString(Res::IDP_OCR_FAILED),
-                            QMessageBox::Warning);
+            Vob::MessageBox(&m_window, Res::LoadString(Res::IDP_OCR_FAILED), QMessageBox::Warning);
     } catch (const CPlatformException& e) {
         Vob::MessageBox(&m_window, e.Message(), QMessageBox::Warning);
     } catch (const std::bad_alloc&) {

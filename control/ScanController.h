@@ -142,12 +142,12 @@ private:
     WordCheck m_wordCheck;
 
     EState m_eState = EState::Idle;
-    bool m_bBegun = false;                    // the scan came through Begin()
-    std::unique_ptr<CReading> m_pReading;     // the reading the scan waits for
-    unsigned m_nSerial = 0;                   // which reading's end is awaited
-    std::unique_ptr<CWaitCursor> m_pWait;     // while Reading
-    std::unique_ptr<CReading> m_pAhead;       // begun while the pointer rested
-    QRect m_rcAhead;                          // the region it reads
+    bool m_bBegun = false;                // the scan came through Begin()
+    std::unique_ptr<CReading> m_pReading; // the reading the scan waits for
+    unsigned m_nSerial = 0;               // which reading's end is awaited
+    std::unique_ptr<CWaitCursor> m_pWait; // while Reading
+    std::unique_ptr<CReading> m_pAhead;   // begun while the pointer rested
+    QRect m_rcAhead;                      // the region it reads
     QString m_strDelivered;
     SPageWords m_lastReading;
 };
