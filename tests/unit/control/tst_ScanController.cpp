@@ -95,6 +95,7 @@ private slots:
     void roadOfAScan_data();
     void roadOfAScan();
     void cancelAfterTheEngineFinishedDeliversNothing();
+    void eachScanEndsOnce();
     void busyUntilTheScanHasEnded();
     void readingAhead_data();
     void readingAhead();
@@ -127,14 +128,13 @@ void TestScanController::roadOfAScan_data()
     QTest::newRow("a begun scan delivers its text")
         << true << EAction::Read << text << 0 << full << 1 << text << copied << QString();
     QTest::newRow("a picture read on its own ends without Ended")
-        << false << EAction::Read << text << 0 << Words("Reading Delivering Idle")
-        << 0 << text << copied << QString();
+        << false << EAction::Read << text << 0 << Words("Reading Delivering Idle") << 0 << text
+        << copied << QString();
     QTest::newRow("a reading that finds nothing says so, delivers nothing")
-        << true << EAction::Read << QString() << 0 << full << 1 << QString() << noText
-        << QString();
+        << true << EAction::Read << QString() << 0 << full << 1 << QString() << noText << QString();
     QTest::newRow("a reading that throws ends in a message")
-        << true << EAction::Read << text << int(Ocr::E_FAIL) << full << 1 << QString()
-        << QString() << failed;
+        << true << EAction::Read << text << int(Ocr::E_FAIL) << full << 1 << QString() << QString()
+        << failed;
     QTest::newRow("cancelled while reading: nothing delivered, nothing said")
         << true << EAction::Cancel << text << 0 << cut << 1 << QString() << QString() << QString();
     QTest::newRow("abandoned while reading: the scan still ends")
@@ -241,6 +241,28 @@ void TestScanController::cancelAfterTheEngineFinishedDeliversNothing()
     QVERIFY(hints.isEmpty());
 }
 
+void TestScanController::eachScanEndsOnce()
+{
+    // The end of a scan answers the one who asked for it (a script waiting for the text):
+    // a picture read later on its own must not answer again.
+    CControllerFixture fixture;
+    CScanController& scan = fixture.Scan();
+    fixture.ReadWidths();
+    QSignalSpy ended(&scan, &CScanController::Ended);
+    scan.Begin();
+    scan.End();
+    QCOMPARE(ended.size(), 1);
+    QVERIFY(scan.Read(Picture(50)));
+    QTRY_COMPARE(scan.State(), EState::Idle);
+    QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("50"));
+    scan.Begin();
+    QVERIFY(scan.Read(Picture(60)));
+    QTRY_COMPARE(scan.State(), EState::Idle);
+    QTest::qWait(20);
+    QCOMPARE(ended.size(), 2);
+    QCOMPARE(ended.at(1).at(0).toString(), QStringLiteral("60"));
+}
+
 void TestScanController::busyUntilTheScanHasEnded()
 {
     CControllerFixture fixture;
@@ -286,11 +308,14 @@ void TestScanController::readingAhead_data()
     QTest::addColumn<QString>("delivered");
 
     const QRect rested(10, 10, 100, 24);
-    QTest::newRow("released where it rested: taken") << false << false << rested << 1 << QStringLiteral("100");
-    QTest::newRow("taken once it has finished") << true << false << rested << 1 << QStringLiteral("100");
+    QTest::newRow("released where it rested: taken")
+        << false << false << rested << 1 << QStringLiteral("100");
+    QTest::newRow("taken once it has finished")
+        << true << false << rested << 1 << QStringLiteral("100");
     QTest::newRow("released elsewhere: dropped, read again")
         << false << false << QRect(10, 10, 140, 24) << 2 << QStringLiteral("140");
-    QTest::newRow("moved on and back: dropped, read again") << false << true << rested << 2 << QStringLiteral("100");
+    QTest::newRow("moved on and back: dropped, read again")
+        << false << true << rested << 2 << QStringLiteral("100");
 }
 
 void TestScanController::readingAhead()
@@ -343,8 +368,8 @@ void TestScanController::shapedText_data()
         << QStringLiteral("an uncle") << word << Words("X1 Y22") << int(ELineBreaks::Keep)
         << QStringLiteral("X1\nY22\nan uncle") << Ranges{{10, 15}};
     QTest::newRow("a code alone: no line after it")
-        << QString() << Ranges{} << Words("X1") << int(ELineBreaks::Keep)
-        << QStringLiteral("X1") << Ranges{};
+        << QString() << Ranges{} << Words("X1") << int(ELineBreaks::Keep) << QStringLiteral("X1")
+        << Ranges{};
     QTest::newRow("the line breaks rewritten, the word's range follows")
         << QStringLiteral("one\ntwo uncle") << Ranges{{8, 13}} << QStringList{}
         << int(ELineBreaks::Single) << QStringLiteral("one two uncle") << Ranges{{8, 13}};
