@@ -98,7 +98,7 @@ void CMenuButton::keyPressEvent(QKeyEvent* event)
     QToolButton::keyPressEvent(event);
 }
 
-void CMenuButton::paintEvent(QPaintEvent* event)
+void CMenuButton::paintEvent(QPaintEvent*)
 {
     // Drawn as a raised button, also while the dialog is idle, like a default push button.
     QStylePainter painter(this);
@@ -106,5 +106,4 @@ void CMenuButton::paintEvent(QPaintEvent* event)
     initStyleOption(&option);
     option.state |= QStyle::State_Raised;
     painter.drawComplexControl(QStyle::CC_ToolButton, option);
-    Q_UNUSED(event);
 }

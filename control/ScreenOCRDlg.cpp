@@ -60,72 +60,9 @@ bool CScreenOCRDlg::OnInitDialog()
     m_eLineBreaks = LineBreaksFromSetting(
         m_pProfile->GetProfileString(kSettings, QStringLiteral("LineBreaks")));
     ConnectScan();
-
-    // The layout of the dialog template, in dialog units of the dialog's font.
-    const Vob::CDialogUnits units(font());
-    setFixedSize(units.Size(109, 25));
-    m_btnSource = new CMenuButton(this);
-    m_btnSource->setObjectName(QStringLiteral("sourceButton"));
-    m_btnSource->setText(Res::DialogText(Res::IDD_SCREENOCR_DIALOG, Res::IDOK));
-    m_btnSource->setGeometry(units.Rect(8, 6, 94, 14));
-    m_btnSource->setFocus();
-    connect(m_btnSource, &CMenuButton::clicked, this, &CScreenOCRDlg::OnOK);
-
-    for (int id : {Res::ID_SOURCE_REGION, Res::ID_SOURCE_FOREGROUND, Res::ID_SOURCE_CLIPBOARD}) {
-        QAction* action = m_menuSource.addAction(Res::MenuText(id));
-        action->setData(id);
-    }
-    m_btnSource->SetMenu(&m_menuSource);
-
+    CreateSourceButton();
     setWindowTitle(Res::LoadString(Res::IDS_APP_NAME));
-
-    // A window manager's window menu cannot be extended, so the entries live in the
-    // dialog's context menu (right click, the Menu key or Shift+F10).
-    QAction* welcome = m_menuSystem.addAction(Res::LoadString(Res::IDS_SHOW_WELCOME));
-    welcome->setData(IDM_SHOW_WELCOME);
-    welcome->setCheckable(true);
-    welcome->setChecked(m_bShowWelcome);
-    QAction* showDialog = m_menuSystem.addAction(Res::LoadString(Res::IDS_SHOW_DIALOG));
-    showDialog->setData(IDM_SHOW_DIALOG);
-    showDialog->setCheckable(true);
-    showDialog->setChecked(m_bShowDialog);
-    AddTrayEntries();
-    m_menuLanguage.setTitle(Res::LoadString(Res::IDS_READING_LANGUAGE));
-    m_menuSystem.addMenu(&m_menuLanguage);
-    BuildLanguageMenu();
-    connect(&m_menuLanguage, &QMenu::triggered, this, &CScreenOCRDlg::OnLanguageToggled);
-    m_menuLineBreaks.setTitle(Res::LoadString(Res::IDS_LINE_BREAKS));
-    auto* lineBreaks = new QActionGroup(&m_menuLineBreaks);
-    for (const auto& [id, text, mode] :
-         {std::tuple{IDM_LINE_BREAKS_KEEP, Res::IDS_LINE_BREAKS_KEEP, ELineBreaks::Keep},
-          std::tuple{IDM_LINE_BREAKS_PARAGRAPHS, Res::IDS_LINE_BREAKS_PARAGRAPHS,
-                     ELineBreaks::Paragraphs},
-          std::tuple{IDM_LINE_BREAKS_SINGLE, Res::IDS_LINE_BREAKS_SINGLE, ELineBreaks::Single}}) {
-        QAction* action = m_menuLineBreaks.addAction(Res::LoadString(text));
-        action->setData(int(id));
-        action->setCheckable(true);
-        action->setChecked(mode == m_eLineBreaks);
-        lineBreaks->addAction(action);
-    }
-    m_menuSystem.addMenu(&m_menuLineBreaks);
-    m_menuRecent.Load(*m_pProfile);
-    m_menuSystem.addMenu(&m_menuRecent);
-    connect(&m_menuRecent, &CRecentTextsMenu::TextChosen, m_pScan.get(),
-            &CScanController::Redeliver);
-    connect(&m_menuRecent, &CRecentTextsMenu::StoreFailed, this,
-            [this](const QString& message) { ShowHint(message); });
-    m_menuSystem.addSeparator();
-    m_menuSystem.addAction(Res::LoadString(Res::IDS_ABOUTBOX))->setData(IDM_ABOUTBOX);
-    // A submenu's entries reach the parent menu's signal as well; each menu handles its own.
-    connect(&m_menuSystem, &QMenu::triggered, this, [this](QAction* action) {
-        if (m_menuSystem.actions().contains(action))
-            OnSysCommand(action->data().toInt());
-    });
-    connect(&m_menuLineBreaks, &QMenu::triggered, this,
-            [this](QAction* action) { OnSysCommand(action->data().toInt()); });
-    auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
-    connect(menuKey, &QShortcut::activated, this,
-            [this] { m_menuSystem.exec(mapToGlobal(QPoint(width() / 4, height() / 2))); });
+    BuildSystemMenu();
 
     m_icon = QIcon(QStringLiteral(":/icons/icons/quillion.svg"));
     for (int size : {16, 24, 32, 48, 256})
@@ -154,6 +91,81 @@ bool CScreenOCRDlg::OnInitDialog()
     if ((m_bShowWelcome && !m_bInTray) || !m_strStartHint.isEmpty())
         SetTimer(TIMER_WELCOME_HINT, 100);
     return true;
+}
+
+void CScreenOCRDlg::CreateSourceButton()
+{
+    // The layout of the dialog template, in dialog units of the dialog's font.
+    const Vob::CDialogUnits units(font());
+    setFixedSize(units.Size(109, 25));
+    m_btnSource = new CMenuButton(this);
+    m_btnSource->setObjectName(QStringLiteral("sourceButton"));
+    m_btnSource->setText(Res::DialogText(Res::IDD_SCREENOCR_DIALOG, Res::IDOK));
+    m_btnSource->setGeometry(units.Rect(8, 6, 94, 14));
+    m_btnSource->setFocus();
+    connect(m_btnSource, &CMenuButton::clicked, this, &CScreenOCRDlg::OnOK);
+
+    for (int id : {Res::ID_SOURCE_REGION, Res::ID_SOURCE_FOREGROUND, Res::ID_SOURCE_CLIPBOARD}) {
+        QAction* action = m_menuSource.addAction(Res::MenuText(id));
+        action->setData(id);
+    }
+    m_btnSource->SetMenu(&m_menuSource);
+}
+
+void CScreenOCRDlg::BuildSystemMenu()
+{
+    // A window manager's window menu cannot be extended, so the entries live in the
+    // dialog's context menu (right click, the Menu key or Shift+F10).
+    QAction* welcome = m_menuSystem.addAction(Res::LoadString(Res::IDS_SHOW_WELCOME));
+    welcome->setData(IDM_SHOW_WELCOME);
+    welcome->setCheckable(true);
+    welcome->setChecked(m_bShowWelcome);
+    QAction* showDialog = m_menuSystem.addAction(Res::LoadString(Res::IDS_SHOW_DIALOG));
+    showDialog->setData(IDM_SHOW_DIALOG);
+    showDialog->setCheckable(true);
+    showDialog->setChecked(m_bShowDialog);
+    AddTrayEntries();
+    m_menuLanguage.setTitle(Res::LoadString(Res::IDS_READING_LANGUAGE));
+    m_menuSystem.addMenu(&m_menuLanguage);
+    BuildLanguageMenu();
+    connect(&m_menuLanguage, &QMenu::triggered, this, &CScreenOCRDlg::OnLanguageToggled);
+    BuildLineBreakMenu();
+    m_menuSystem.addMenu(&m_menuLineBreaks);
+    m_menuRecent.Load(*m_pProfile);
+    m_menuSystem.addMenu(&m_menuRecent);
+    connect(&m_menuRecent, &CRecentTextsMenu::TextChosen, m_pScan.get(),
+            &CScanController::Redeliver);
+    connect(&m_menuRecent, &CRecentTextsMenu::StoreFailed, this,
+            [this](const QString& message) { ShowHint(message); });
+    m_menuSystem.addSeparator();
+    m_menuSystem.addAction(Res::LoadString(Res::IDS_ABOUTBOX))->setData(IDM_ABOUTBOX);
+    // A submenu's entries reach the parent menu's signal as well; each menu handles its own.
+    connect(&m_menuSystem, &QMenu::triggered, this, [this](QAction* action) {
+        if (m_menuSystem.actions().contains(action))
+            OnSysCommand(action->data().toInt());
+    });
+    connect(&m_menuLineBreaks, &QMenu::triggered, this,
+            [this](QAction* action) { OnSysCommand(action->data().toInt()); });
+    auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this,
+            [this] { m_menuSystem.exec(mapToGlobal(QPoint(width() / 4, height() / 2))); });
+}
+
+void CScreenOCRDlg::BuildLineBreakMenu()
+{
+    m_menuLineBreaks.setTitle(Res::LoadString(Res::IDS_LINE_BREAKS));
+    auto* lineBreaks = new QActionGroup(&m_menuLineBreaks);
+    for (const auto& [id, text, mode] :
+         {std::tuple{IDM_LINE_BREAKS_KEEP, Res::IDS_LINE_BREAKS_KEEP, ELineBreaks::Keep},
+          std::tuple{IDM_LINE_BREAKS_PARAGRAPHS, Res::IDS_LINE_BREAKS_PARAGRAPHS,
+                     ELineBreaks::Paragraphs},
+          std::tuple{IDM_LINE_BREAKS_SINGLE, Res::IDS_LINE_BREAKS_SINGLE, ELineBreaks::Single}}) {
+        QAction* action = m_menuLineBreaks.addAction(Res::LoadString(text));
+        action->setData(int(id));
+        action->setCheckable(true);
+        action->setChecked(mode == m_eLineBreaks);
+        lineBreaks->addAction(action);
+    }
 }
 
 void CScreenOCRDlg::showEvent(QShowEvent* event)

@@ -166,6 +166,11 @@ protected:
 
 private:
     bool OnInitDialog();
+    /// The split button and its menu of sources.
+    void CreateSourceButton();
+    /// The dialog's context menu with the settings, the submenus and About.
+    void BuildSystemMenu();
+    void BuildLineBreakMenu();
     // The sources of a scan (ScreenOCRDlgCapture.cpp)
     void OnCaptureDone();
     void OnCaptureRegion(std::uint32_t wParam, std::uint32_t lParam);
