@@ -73,8 +73,7 @@ void CMenuButton::mousePressEvent(QMouseEvent* event)
         OnShowMenu();
         return;
     }
-    if (m_bDefaultClick)
-        m_nMenuResult = 0;
+    m_nMenuResult = 0;
     // The base would open the menu itself on a press in the strip; the check above
     // already took those presses, so the rest behaves as a push button.
     QAbstractButton::mousePressEvent(event);
@@ -99,7 +98,7 @@ void CMenuButton::keyPressEvent(QKeyEvent* event)
     QToolButton::keyPressEvent(event);
 }
 
-void CMenuButton::paintEvent(QPaintEvent* event)
+void CMenuButton::paintEvent(QPaintEvent*)
 {
     // Drawn as a raised button, also while the dialog is idle, like a default push button.
     QStylePainter painter(this);
@@ -107,5 +106,4 @@ void CMenuButton::paintEvent(QPaintEvent* event)
     initStyleOption(&option);
     option.state |= QStyle::State_Raised;
     painter.drawComplexControl(QStyle::CC_ToolButton, option);
-    Q_UNUSED(event);
 }

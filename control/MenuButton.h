@@ -24,7 +24,6 @@ public:
     virtual void OnShowMenu();
 
     int m_nMenuResult = 0;
-    bool m_bDefaultClick = true;
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;

@@ -9,7 +9,6 @@
 #include "engine/OcrEngine.h"
 #include "platform/Desktop.h"
 #include "platform/GlobalShortcut.h"
-#include "recognition/Reading.h"
 #include "res/Texts.h"
 #include "vob/DialogUnits.h"
 #include "vob/Profile.h"
@@ -46,6 +45,7 @@ bool CScreenOCRDlg::Create(Vob::CProfile& profile, Ocr::IEngine& engine)
 {
     m_pProfile = &profile;
     m_pEngine = &engine;
+    m_pScan = std::make_unique<CScanController>(*this, engine);
     if (!OnInitDialog())
         return false;
     if (!m_bInTray)
@@ -59,72 +59,10 @@ bool CScreenOCRDlg::OnInitDialog()
     m_bShowWelcome = m_pProfile->GetProfileInt(kSettings, QStringLiteral("ShowWelcome"), 1) != 0;
     m_eLineBreaks = LineBreaksFromSetting(
         m_pProfile->GetProfileString(kSettings, QStringLiteral("LineBreaks")));
-
-    // The layout of the dialog template, in dialog units of the dialog's font.
-    const Vob::CDialogUnits units(font());
-    setFixedSize(units.Size(109, 25));
-    m_btnSource = new CMenuButton(this);
-    m_btnSource->setObjectName(QStringLiteral("sourceButton"));
-    m_btnSource->setText(Res::DialogText(Res::IDD_SCREENOCR_DIALOG, Res::IDOK));
-    m_btnSource->setGeometry(units.Rect(8, 6, 94, 14));
-    m_btnSource->setFocus();
-    connect(m_btnSource, &CMenuButton::clicked, this, &CScreenOCRDlg::OnOK);
-
-    for (int id : {Res::ID_SOURCE_REGION, Res::ID_SOURCE_FOREGROUND, Res::ID_SOURCE_CLIPBOARD}) {
-        QAction* action = m_menuSource.addAction(Res::MenuText(id));
-        action->setData(id);
-    }
-    m_btnSource->SetMenu(&m_menuSource);
-    m_btnSource->m_bDefaultClick = true;
-
+    ConnectScan();
+    CreateSourceButton();
     setWindowTitle(Res::LoadString(Res::IDS_APP_NAME));
-
-    // A window manager's window menu cannot be extended, so the entries live in the
-    // dialog's context menu (right click, the Menu key or Shift+F10).
-    QAction* welcome = m_menuSystem.addAction(Res::LoadString(Res::IDS_SHOW_WELCOME));
-    welcome->setData(IDM_SHOW_WELCOME);
-    welcome->setCheckable(true);
-    welcome->setChecked(m_bShowWelcome);
-    QAction* showDialog = m_menuSystem.addAction(Res::LoadString(Res::IDS_SHOW_DIALOG));
-    showDialog->setData(IDM_SHOW_DIALOG);
-    showDialog->setCheckable(true);
-    showDialog->setChecked(m_bShowDialog);
-    AddTrayEntries();
-    m_menuLanguage.setTitle(Res::LoadString(Res::IDS_READING_LANGUAGE));
-    m_menuSystem.addMenu(&m_menuLanguage);
-    BuildLanguageMenu();
-    connect(&m_menuLanguage, &QMenu::triggered, this, &CScreenOCRDlg::OnLanguageToggled);
-    m_menuLineBreaks.setTitle(Res::LoadString(Res::IDS_LINE_BREAKS));
-    auto* lineBreaks = new QActionGroup(&m_menuLineBreaks);
-    for (const auto& [id, text, mode] :
-         {std::tuple{IDM_LINE_BREAKS_KEEP, Res::IDS_LINE_BREAKS_KEEP, ELineBreaks::Keep},
-          std::tuple{IDM_LINE_BREAKS_PARAGRAPHS, Res::IDS_LINE_BREAKS_PARAGRAPHS,
-                     ELineBreaks::Paragraphs},
-          std::tuple{IDM_LINE_BREAKS_SINGLE, Res::IDS_LINE_BREAKS_SINGLE, ELineBreaks::Single}}) {
-        QAction* action = m_menuLineBreaks.addAction(Res::LoadString(text));
-        action->setData(int(id));
-        action->setCheckable(true);
-        action->setChecked(mode == m_eLineBreaks);
-        lineBreaks->addAction(action);
-    }
-    m_menuSystem.addMenu(&m_menuLineBreaks);
-    m_menuRecent.Load(*m_pProfile);
-    m_menuSystem.addMenu(&m_menuRecent);
-    connect(&m_menuRecent, &CRecentTextsMenu::TextChosen, this, &CScreenOCRDlg::DeliverRecent);
-    connect(&m_menuRecent, &CRecentTextsMenu::StoreFailed, this,
-            [this](const QString& message) { ShowHint(message); });
-    m_menuSystem.addSeparator();
-    m_menuSystem.addAction(Res::LoadString(Res::IDS_ABOUTBOX))->setData(IDM_ABOUTBOX);
-    // A submenu's entries reach the parent menu's signal as well; each menu handles its own.
-    connect(&m_menuSystem, &QMenu::triggered, this, [this](QAction* action) {
-        if (m_menuSystem.actions().contains(action))
-            OnSysCommand(action->data().toInt());
-    });
-    connect(&m_menuLineBreaks, &QMenu::triggered, this,
-            [this](QAction* action) { OnSysCommand(action->data().toInt()); });
-    auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
-    connect(menuKey, &QShortcut::activated, this,
-            [this] { m_menuSystem.exec(mapToGlobal(QPoint(width() / 4, height() / 2))); });
+    BuildSystemMenu();
 
     m_icon = QIcon(QStringLiteral(":/icons/icons/quillion.svg"));
     for (int size : {16, 24, 32, 48, 256})
@@ -155,6 +93,81 @@ bool CScreenOCRDlg::OnInitDialog()
     return true;
 }
 
+void CScreenOCRDlg::CreateSourceButton()
+{
+    // The layout of the dialog template, in dialog units of the dialog's font.
+    const Vob::CDialogUnits units(font());
+    setFixedSize(units.Size(109, 25));
+    m_btnSource = new CMenuButton(this);
+    m_btnSource->setObjectName(QStringLiteral("sourceButton"));
+    m_btnSource->setText(Res::DialogText(Res::IDD_SCREENOCR_DIALOG, Res::IDOK));
+    m_btnSource->setGeometry(units.Rect(8, 6, 94, 14));
+    m_btnSource->setFocus();
+    connect(m_btnSource, &CMenuButton::clicked, this, &CScreenOCRDlg::OnOK);
+
+    for (int id : {Res::ID_SOURCE_REGION, Res::ID_SOURCE_FOREGROUND, Res::ID_SOURCE_CLIPBOARD}) {
+        QAction* action = m_menuSource.addAction(Res::MenuText(id));
+        action->setData(id);
+    }
+    m_btnSource->SetMenu(&m_menuSource);
+}
+
+void CScreenOCRDlg::BuildSystemMenu()
+{
+    // A window manager's window menu cannot be extended, so the entries live in the
+    // dialog's context menu (right click, the Menu key or Shift+F10).
+    QAction* welcome = m_menuSystem.addAction(Res::LoadString(Res::IDS_SHOW_WELCOME));
+    welcome->setData(IDM_SHOW_WELCOME);
+    welcome->setCheckable(true);
+    welcome->setChecked(m_bShowWelcome);
+    QAction* showDialog = m_menuSystem.addAction(Res::LoadString(Res::IDS_SHOW_DIALOG));
+    showDialog->setData(IDM_SHOW_DIALOG);
+    showDialog->setCheckable(true);
+    showDialog->setChecked(m_bShowDialog);
+    AddTrayEntries();
+    m_menuLanguage.setTitle(Res::LoadString(Res::IDS_READING_LANGUAGE));
+    m_menuSystem.addMenu(&m_menuLanguage);
+    BuildLanguageMenu();
+    connect(&m_menuLanguage, &QMenu::triggered, this, &CScreenOCRDlg::OnLanguageToggled);
+    BuildLineBreakMenu();
+    m_menuSystem.addMenu(&m_menuLineBreaks);
+    m_menuRecent.Load(*m_pProfile);
+    m_menuSystem.addMenu(&m_menuRecent);
+    connect(&m_menuRecent, &CRecentTextsMenu::TextChosen, m_pScan.get(),
+            &CScanController::Redeliver);
+    connect(&m_menuRecent, &CRecentTextsMenu::StoreFailed, this,
+            [this](const QString& message) { ShowHint(message); });
+    m_menuSystem.addSeparator();
+    m_menuSystem.addAction(Res::LoadString(Res::IDS_ABOUTBOX))->setData(IDM_ABOUTBOX);
+    // A submenu's entries reach the parent menu's signal as well; each menu handles its own.
+    connect(&m_menuSystem, &QMenu::triggered, this, [this](QAction* action) {
+        if (m_menuSystem.actions().contains(action))
+            OnSysCommand(action->data().toInt());
+    });
+    connect(&m_menuLineBreaks, &QMenu::triggered, this,
+            [this](QAction* action) { OnSysCommand(action->data().toInt()); });
+    auto* menuKey = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), this);
+    connect(menuKey, &QShortcut::activated, this,
+            [this] { m_menuSystem.exec(mapToGlobal(QPoint(width() / 4, height() / 2))); });
+}
+
+void CScreenOCRDlg::BuildLineBreakMenu()
+{
+    m_menuLineBreaks.setTitle(Res::LoadString(Res::IDS_LINE_BREAKS));
+    auto* lineBreaks = new QActionGroup(&m_menuLineBreaks);
+    for (const auto& [id, text, mode] :
+         {std::tuple{IDM_LINE_BREAKS_KEEP, Res::IDS_LINE_BREAKS_KEEP, ELineBreaks::Keep},
+          std::tuple{IDM_LINE_BREAKS_PARAGRAPHS, Res::IDS_LINE_BREAKS_PARAGRAPHS,
+                     ELineBreaks::Paragraphs},
+          std::tuple{IDM_LINE_BREAKS_SINGLE, Res::IDS_LINE_BREAKS_SINGLE, ELineBreaks::Single}}) {
+        QAction* action = m_menuLineBreaks.addAction(Res::LoadString(text));
+        action->setData(int(id));
+        action->setCheckable(true);
+        action->setChecked(mode == m_eLineBreaks);
+        lineBreaks->addAction(action);
+    }
+}
+
 void CScreenOCRDlg::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
@@ -169,6 +182,8 @@ void CScreenOCRDlg::DestroyWindow()
 {
     if (!m_pProfile)
         return;
+    // A reading under way ends with the window; the scan reports that nothing came of it.
+    m_pScan->Abandon();
     OnDestroy();
     m_pTray.reset();
     m_pShortcut.reset();
@@ -195,7 +210,7 @@ void CScreenOCRDlg::OnDestroy()
 void CScreenOCRDlg::OnOK()
 {
     // The button reads "Processing..." while the engine works; a click stops it.
-    if (m_bRecognizing) {
+    if (m_pScan->IsReading()) {
         CancelRecognition();
         return;
     }
@@ -204,7 +219,7 @@ void CScreenOCRDlg::OnOK()
 
 void CScreenOCRDlg::reject()
 {
-    if (m_bRecognizing) {
+    if (m_pScan && m_pScan->IsReading()) {
         CancelRecognition();
         return;
     }
@@ -217,16 +232,13 @@ void CScreenOCRDlg::reject()
 
 void CScreenOCRDlg::CancelRecognition()
 {
-    if (!m_bRecognizing)
-        return;
-    if (m_pReading)
-        m_pReading->Cancel();
+    if (m_pScan)
+        m_pScan->Cancel();
 }
 
 void CScreenOCRDlg::RunSource(int commandId)
 {
-    m_bScanRunning = true;
-    m_strDelivered.clear();
+    m_pScan->Begin();
     // A scan under way makes the welcome hint pointless.
     KillTimer(TIMER_WELCOME_HINT);
     switch (commandId) {
@@ -246,17 +258,56 @@ void CScreenOCRDlg::RunSource(int commandId)
 
 void CScreenOCRDlg::FinishScan()
 {
-    if (!m_bScanRunning)
+    m_pScan->End();
+}
+
+void CScreenOCRDlg::ConnectScan()
+{
+    m_pScan->SetShowResult(m_bShowDialog);
+    m_pScan->SetLineBreaks(m_eLineBreaks);
+    m_pScan->SetWordCheck(m_wordCheck);
+    connect(m_pScan.get(), &CScanController::StateChanged, this, &CScreenOCRDlg::OnScanState);
+    connect(m_pScan.get(), &CScanController::Hint, this, &CScreenOCRDlg::ShowHint);
+    connect(m_pScan.get(), &CScanController::TextDelivered, &m_menuRecent, &CRecentTextsMenu::Add);
+    connect(m_pScan.get(), &CScanController::Ended, this, [this](const QString& delivered) {
+        // The second engine and a page's memory stay for the next scan a while, then go.
+        SetTimer(TIMER_RELEASE_IDLE, kReleaseIdleMs);
+        emit ScanFinished(delivered);
+    });
+}
+
+void CScreenOCRDlg::OnScanState(CScanController::EState state)
+{
+    const bool processing =
+        state == CScanController::EState::Reading || state == CScanController::EState::Delivering;
+    if (processing == m_bProcessing)
         return;
-    m_bScanRunning = false;
-    // The second engine and a page's memory stay for the next scan a while, then go.
-    SetTimer(TIMER_RELEASE_IDLE, kReleaseIdleMs);
-    emit ScanFinished(m_strDelivered);
+    m_bProcessing = processing;
+    if (!processing) {
+        m_btnSource->setText(m_strButtonText);
+        return;
+    }
+    m_strButtonText = m_btnSource->text();
+    m_btnSource->setText(Res::LoadString(Res::IDS_PROCESSING));
+    repaint();
+}
+
+void CScreenOCRDlg::SetWordCheck(WordCheck check)
+{
+    m_wordCheck = std::move(check);
+    if (m_pScan)
+        m_pScan->SetWordCheck(m_wordCheck);
+}
+
+const SPageWords& CScreenOCRDlg::LastReading() const
+{
+    static const SPageWords kNone;
+    return m_pScan ? m_pScan->LastReading() : kNone;
 }
 
 bool CScreenOCRDlg::IsBusy() const
 {
-    return m_bScanRunning || m_bRecognizing || QApplication::activeModalWidget() != nullptr ||
+    return (m_pScan && m_pScan->IsBusy()) || QApplication::activeModalWidget() != nullptr ||
            QApplication::activePopupWidget() != nullptr;
 }
 
@@ -271,7 +322,7 @@ void CScreenOCRDlg::BringToFront(const QByteArray& activationToken)
         }
         return;
     }
-    if (m_bInTray && !m_bScanRunning && !m_bRecognizing) {
+    if (m_bInTray && !m_pScan->IsBusy()) {
         ShowFromTray();
         return;
     }
@@ -304,7 +355,7 @@ void CScreenOCRDlg::OnTimer(int nIDEvent)
         break;
     case TIMER_RELEASE_IDLE:
         KillTimer(TIMER_RELEASE_IDLE);
-        if (m_bScanRunning || m_bRecognizing)
+        if (m_pScan->IsBusy())
             SetTimer(TIMER_RELEASE_IDLE, kReleaseIdleMs);
         else
             m_pEngine->ReleaseIdle();
@@ -378,6 +429,7 @@ void CScreenOCRDlg::OnSysCommand(int nID)
     switch (nID & 0xFFF0) {
     case IDM_SHOW_DIALOG:
         ToggleSetting(m_bShowDialog, IDM_SHOW_DIALOG, QStringLiteral("ShowDialog"));
+        m_pScan->SetShowResult(m_bShowDialog);
         break;
     case IDM_ABOUTBOX: {
         CAboutDlg dlgAbout(this);
@@ -416,6 +468,7 @@ void CScreenOCRDlg::OnSysCommand(int nID)
 void CScreenOCRDlg::SetLineBreaks(ELineBreaks mode)
 {
     m_eLineBreaks = mode;
+    m_pScan->SetLineBreaks(mode);
     CheckStored(m_pProfile->WriteProfileString(kSettings, QStringLiteral("LineBreaks"),
                                                SettingOfLineBreaks(mode)));
     const int checked = mode == ELineBreaks::Paragraphs ? IDM_LINE_BREAKS_PARAGRAPHS
@@ -508,7 +561,7 @@ bool CScreenOCRDlg::event(QEvent* event)
         return true;
     }
     if (event->type() == Capture::CaptureMovedType()) {
-        DropSpeculation();
+        m_pScan->DropReadAhead();
         return true;
     }
     if (event->type() == Capture::CaptureRegionType()) {

@@ -2,8 +2,8 @@
 
 #include "capture/CaptureWnd.h"
 #include "control/RecentTexts.h"
+#include "control/ScanController.h"
 #include "recognition/LineBreaks.h"
-#include "recognition/Reading.h"
 #include "recognition/WordFormats.h"
 
 #include <QBasicTimer>
@@ -87,7 +87,7 @@ public:
     /// A language's name in the interface language ("Deutsch", "French", "Latin script").
     static QString LanguageDisplayName(const QString& language);
     /// Asks the reading language whether it knows a word, for the line-break rewrite.
-    void SetWordCheck(WordCheck check) { m_wordCheck = std::move(check); }
+    void SetWordCheck(WordCheck check);
     /// Shows the text at start in place of the welcome hint.
     void SetStartHint(const QString& text);
     /// Before Create: the dialog starts hidden in the tray (where there is one) and goes
@@ -117,6 +117,8 @@ public:
     /// Recognises the picture and delivers its text; every outcome is shown to the user
     /// before it returns. A picture moved in goes as soon as the engine has its file.
     void ScanBitmap(QImage bitmap);
+    /// The road of a scan from the source's picture on; null before Create.
+    CScanController* Scan() const { return m_pScan.get(); }
 
     /// Arms (or re-arms) one of the dialog's timers.
     void SetTimer(int nIDEvent, int milliseconds);
@@ -136,7 +138,7 @@ public:
     bool ShowDialogAfterScan() const { return m_bShowDialog; }
     bool ShowWelcomeHint() const { return m_bShowWelcome; }
     /// The last text delivered with the words and codes of its reading and their boxes.
-    const SPageWords& LastReading() const { return m_lastReading; }
+    const SPageWords& LastReading() const;
 
 signals:
     /// A scan started by RunSource has ended; text is what went to the clipboard, empty
@@ -164,19 +166,27 @@ protected:
 
 private:
     bool OnInitDialog();
+    /// The split button and its menu of sources.
+    void CreateSourceButton();
+    /// The dialog's context menu with the settings, the submenus and About.
+    void BuildSystemMenu();
+    void BuildLineBreakMenu();
     // The sources of a scan (ScreenOCRDlgCapture.cpp)
     void OnCaptureDone();
     void OnCaptureRegion(std::uint32_t wParam, std::uint32_t lParam);
     void OnCaptureRest(std::uint32_t wParam, std::uint32_t lParam);
-    void DropSpeculation();
-    /// The recognition run, on a reading already begun or (null) a new one of bitmap.
-    void ScanReading(std::unique_ptr<CReading> started, QImage bitmap);
-    /// A recent text chosen again: to the clipboard, with the hint.
-    void DeliverRecent(const QString& text);
+    /// Returns once the picture being read has been delivered or the reading has ended;
+    /// at once when none is read.
+    void WaitForReading();
+    /// The scan's road is handed to the controller and followed from its signals.
+    void ConnectScan();
+    /// The button reads "Processing..." while a picture is read and its text delivered.
+    void OnScanState(CScanController::EState state);
     void OnForegroundWindow();
     void OnClipboardSource();
     void OnDestroy();
-    /// Ends the scan that RunSource started; nothing when none runs.
+    /// Ends the scan that RunSource started; nothing when none runs or its picture is read
+    /// (the scan then ends with its reading).
     void FinishScan();
     /// Tells the user why the desktop gave no picture; nothing when it gave no reason.
     void ShowGrabError(const Platform::SGrabError& error);
@@ -230,13 +240,9 @@ private:
     bool m_bShowDialog = false;
     bool m_bShowWelcome = true;
     bool m_bRefitAfterShow = false;
-    bool m_bScanRunning = false;
-    bool m_bRecognizing = false;              // the engine works on its thread; the loop goes on
-    CReading* m_pReading = nullptr;           // the reading the run waits for
-    std::unique_ptr<CReading> m_pSpeculation; // begun while the pointer rested
-    QRect m_rcSpeculation;                    // the region it reads
-    QString m_strDelivered;                   // what the last recognition run put on the clipboard
-    SPageWords m_lastReading;                 // and the reading it came from
+    std::unique_ptr<CScanController> m_pScan;
+    bool m_bProcessing = false; // the button shows the processing text
+    QString m_strButtonText;    // and this is its own
     std::array<QBasicTimer, 5> m_timers;
     std::unique_ptr<Platform::CGlobalShortcut> m_pShortcut;
     std::unique_ptr<CTrayIcon> m_pTray;

@@ -6,7 +6,6 @@
 #include "capture/ScreenGrab.h"
 #include "capture/ScreenMapping.h"
 #include "platform/Desktop.h"
-#include "recognition/Reading.h"
 #include "res/Texts.h"
 #include "vob/MessageBox.h"
 #include "vob/WaitCursor.h"
@@ -65,26 +64,12 @@ void CScreenOCRDlg::OnCaptureRest(std::uint32_t wParam, std::uint32_t lParam)
     if (m_imgSnapshot.isNull() || !m_wndCapture.Window())
         return;
     const QRect region = Capture::UnpackRegion(wParam, lParam);
-    if (m_pSpeculation && region == m_rcSpeculation)
-        return;
-    DropSpeculation();
-    const QImage cut = Capture::CutRegion(m_imgSnapshot, region);
-    if (cut.isNull())
-        return;
-    m_rcSpeculation = region;
-    m_pSpeculation = std::make_unique<CReading>(*m_pEngine, cut, m_bShowDialog);
-}
-
-void CScreenOCRDlg::DropSpeculation()
-{
-    // Its result is for a rectangle that is no longer wanted; it must never be delivered.
-    m_pSpeculation.reset();
-    m_rcSpeculation = QRect();
+    m_pScan->ReadAhead(region, Capture::CutRegion(m_imgSnapshot, region));
 }
 
 void CScreenOCRDlg::OnCaptureDone()
 {
-    DropSpeculation();
+    m_pScan->DropReadAhead();
     ShowAndFocus();
     m_wndCapture.DestroyWindow();
     m_imgSnapshot = QImage();
@@ -94,11 +79,6 @@ void CScreenOCRDlg::OnCaptureDone()
 void CScreenOCRDlg::OnCaptureRegion(std::uint32_t wParam, std::uint32_t lParam)
 {
     const QRect region = Capture::UnpackRegion(wParam, lParam);
-    // A reading begun while the pointer rested counts only for this very rectangle.
-    if (m_pSpeculation && region != m_rcSpeculation)
-        DropSpeculation();
-    std::unique_ptr<CReading> reading = std::move(m_pSpeculation);
-    m_rcSpeculation = QRect();
     QImage cut;
     {
         // Only while the screen is read: the recognition run shows its own wait cursor
@@ -113,18 +93,17 @@ void CScreenOCRDlg::OnCaptureRegion(std::uint32_t wParam, std::uint32_t lParam)
         }
         cut = Capture::CutRegion(snapshot, region);
         // The reading starts before the overlay goes and the dialog comes back: both wait
-        // for the window system, the reading need not.
-        if (!reading && !cut.isNull())
-            reading = std::make_unique<CReading>(*m_pEngine, cut, m_bShowDialog);
+        // for the window system, the reading need not. One begun while the pointer rested
+        // on this very rectangle is taken as it is.
+        m_pScan->Read(cut, region);
         m_wndCapture.DestroyWindow();
         ShowAndFocus();
     }
-    if (cut.isNull()) {
-        FinishScan();
-        return;
+    if (!cut.isNull()) {
+        emit RegionCut(cut);
+        WaitForReading();
     }
-    emit RegionCut(cut);
-    ScanReading(std::move(reading), std::move(cut));
+    // Without a picture the scan ends here; else it has ended with its reading.
     FinishScan();
 }
 
@@ -134,7 +113,7 @@ void CScreenOCRDlg::OnForegroundWindow()
     if (!foreground.picture.isNull()) {
         // The desktop's own picker handed over the picture itself.
         ShowAndFocus();
-        ScanBitmap(std::move(foreground.picture));
+        m_pScan->Read(std::move(foreground.picture));
         FinishScan();
         return;
     }

@@ -110,7 +110,7 @@ void CScreenOCRDlg::HideToTray()
 void CScreenOCRDlg::ShowFromTray()
 {
     // Asked for while a scan started from the tray runs: the dialog comes with its end.
-    if (m_bScanRunning || m_bRecognizing) {
+    if (m_pScan && m_pScan->IsBusy()) {
         m_bInTray = false;
         return;
     }
