@@ -175,9 +175,6 @@ private:
     void OnCaptureDone();
     void OnCaptureRegion(std::uint32_t wParam, std::uint32_t lParam);
     void OnCaptureRest(std::uint32_t wParam, std::uint32_t lParam);
-    /// Returns once the picture being read has been delivered or the reading has ended;
-    /// at once when none is read.
-    void WaitForReading();
     /// The scan's road is handed to the controller and followed from its signals.
     void ConnectScan();
     /// The button reads "Processing..." while a picture is read and its text delivered.

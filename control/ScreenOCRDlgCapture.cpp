@@ -99,11 +99,9 @@ void CScreenOCRDlg::OnCaptureRegion(std::uint32_t wParam, std::uint32_t lParam)
         m_wndCapture.DestroyWindow();
         ShowAndFocus();
     }
-    if (!cut.isNull()) {
+    if (!cut.isNull())
         emit RegionCut(cut);
-        WaitForReading();
-    }
-    // Without a picture the scan ends here; else it has ended with its reading.
+    // Without a picture the scan ends here; else it ends with its reading.
     FinishScan();
 }
 

@@ -7,7 +7,6 @@
 #include "vob/MessageBox.h"
 
 #include <QDropEvent>
-#include <QEventLoop>
 #include <QMimeData>
 #include <QTimer>
 
@@ -50,21 +49,6 @@ void CScreenOCRDlg::dropEvent(QDropEvent* event)
 
 void CScreenOCRDlg::ScanBitmap(QImage bitmap)
 {
-    if (m_pScan->Read(std::move(bitmap)))
-        WaitForReading();
-}
-
-void CScreenOCRDlg::WaitForReading()
-{
-    if (!m_pScan->IsBusy() || m_pScan->State() == CScanController::EState::Capturing)
-        return;
-    // The reading's end comes as an event like any other, so the windows and the clipboard
-    // are served meanwhile and Esc or the button can cancel it.
-    QEventLoop loop;
-    connect(m_pScan.get(), &CScanController::StateChanged, &loop,
-            [&loop](CScanController::EState state) {
-                if (state == CScanController::EState::Idle)
-                    loop.quit();
-            });
-    loop.exec();
+    // Returns at once: the reading's end comes back through the controller.
+    m_pScan->Read(std::move(bitmap));
 }

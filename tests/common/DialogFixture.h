@@ -13,6 +13,7 @@
 #include <QMenu>
 #include <QPointer>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -73,6 +74,12 @@ public:
     CScreenOCRDlg& Dialog() { return *m_pDialog; }
     CFakeEngine& Engine() { return m_engine; }
     bool EngineRan() const { return !m_engine.Acquired().isEmpty(); }
+    /// A scan's reading ends at a later turn of the event loop: true once the dialog has no
+    /// scan under way, false after the time allowed.
+    bool WaitForScan(int timeoutMs = 30'000)
+    {
+        return QTest::qWaitFor([this] { return !m_pDialog->IsBusy(); }, timeoutMs);
+    }
 
     const QString& SettingsPath() const { return m_strSettings; }
     /// Closing and opening the settings again lets a test change the file in between.

@@ -68,6 +68,7 @@ void TestCaptureSources::clipboardSource()
     fixture.Dialog().SourceButton().m_nMenuResult = Res::ID_SOURCE_CLIPBOARD;
 
     fixture.Dialog().OnOK();
+    QVERIFY(fixture.WaitForScan());
 
     QCOMPARE(fixture.EngineRan(), picture);
     QVERIFY(fixture.Dialog().isVisible());
@@ -147,6 +148,7 @@ void TestCaptureSources::selectionEndsInRecognitionOfItsPixels()
     QTest::mouseMove(overlay, QPoint(100, 50));
     QTest::mouseRelease(overlay, Qt::LeftButton, {}, QPoint(100, 50));
     QCoreApplication::processEvents();
+    QVERIFY(fixture.WaitForScan());
 
     QVERIFY(fixture.EngineRan());
     QVERIFY(fixture.Dialog().isVisible());

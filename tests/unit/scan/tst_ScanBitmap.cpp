@@ -108,6 +108,8 @@ void TestScanBitmap::longRunKeepsTheWindowAnsweringAndCancels()
 
     dialog.ScanBitmap(Picture());
 
+    QVERIFY(fixture.WaitForScan());
+
     QVERIFY2(clock.elapsed() < 5000, "the run was not cancelled");
     QVERIFY(fixture.Engine().CancelRequested());
     QVERIFY(ticks >= 10);
@@ -154,6 +156,7 @@ void TestScanBitmap::lineBreakChoiceReachesDialogAndClipboard()
         result->CopyButton().click();
     });
     dialog.ScanBitmap(Picture());
+    QVERIFY(fixture.WaitForScan());
     if (showDialog)
         QCOMPARE(shown, expected);
     QCOMPARE(QGuiApplication::clipboard()->text(), expected);
@@ -286,6 +289,8 @@ void TestScanBitmap::eachOutcome()
 
     dialog.ScanBitmap(Picture());
 
+    QVERIFY(fixture.WaitForScan());
+
     QCOMPARE(resultDialogShown, answer != EAnswer::None);
     if (resultDialogShown)
         QCOMPARE(shownText, ToPlatformLineBreaks(text));
@@ -321,6 +326,8 @@ void TestScanBitmap::failedRemovalDeliversNothing()
 
     fixture.Dialog().ScanBitmap(Picture());
 
+    QVERIFY(fixture.WaitForScan());
+
     QVERIFY2(shownMessage.contains(fixture.Engine().CreatePath()), qPrintable(shownMessage));
     QVERIFY2(shownMessage.contains(qt_error_string(EISDIR)), qPrintable(shownMessage));
     QCOMPARE(QGuiApplication::clipboard()->text(), kBefore);
@@ -352,6 +359,7 @@ void TestScanBitmap::textArrivesExactly()
                 window.close();
         });
         fixture.Dialog().ScanBitmap(Picture());
+        QVERIFY(fixture.WaitForScan());
         const QString delivered = QGuiApplication::clipboard()->text();
         QCOMPARE(delivered.size(), text.size());
         QCOMPARE(delivered, text);
@@ -374,6 +382,8 @@ void TestScanBitmap::temporaryFileIsPrivateAndInTmpdir()
     });
 
     fixture.Dialog().ScanBitmap(Picture());
+
+    QVERIFY(fixture.WaitForScan());
 
     const QFileInfo file(fixture.Engine().CreatePath());
     QCOMPARE(file.absolutePath(), QFileInfo(fixture.RunFolder()).canonicalFilePath());
@@ -407,6 +417,8 @@ void TestScanBitmap::waitCursorOnlyWhileBusy()
     });
 
     fixture.Dialog().ScanBitmap(Picture());
+
+    QVERIFY(fixture.WaitForScan());
 
     QVERIFY(busyWhileReading);
     QCOMPARE(answer.Answered(), 1);
@@ -452,6 +464,8 @@ void TestScanBitmap::unusableTemporaryFolder()
     });
 
     fixture.Dialog().ScanBitmap(Picture());
+
+    QVERIFY(fixture.WaitForScan());
 
     QVERIFY2(shownMessage.startsWith(
                  Res::LoadString(Res::IDS_TEMP_FOLDER_FAILED).section(QLatin1Char('\n'), 0, 0)),

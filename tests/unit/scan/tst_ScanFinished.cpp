@@ -152,6 +152,7 @@ void TestScanFinished::busyWhileTheResultDialogIsOpen()
         result->CopyButton().click();
     });
     dialog.RunSource(Res::ID_SOURCE_CLIPBOARD);
+    QVERIFY(fixture.WaitForScan());
 
     QVERIFY(busyMeanwhile);
     QCOMPARE(finished.size(), 1);

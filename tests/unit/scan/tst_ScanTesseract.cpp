@@ -47,6 +47,7 @@ void TestScanTesseract::englishTextReachesTheClipboard()
     fixture.Create(&engine);
     QGuiApplication::clipboard()->clear();
     fixture.Dialog().ScanBitmap(picture);
+    QVERIFY(fixture.WaitForScan());
 
     QCOMPARE(QGuiApplication::clipboard()->text(), text);
     QCOMPARE(fixture.Leftovers(), QStringList());
