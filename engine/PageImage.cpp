@@ -3,6 +3,7 @@
 #include "engine/Layout.h"
 #include "engine/LostWords.h"
 #include "engine/Pipeline.h"
+#include "engine/PixelBudgets.h"
 #include "engine/ReadingChoice.h"
 #include "engine/TableRows.h"
 
@@ -117,9 +118,8 @@ HRESULT CPageImage::ReadPicture(CTesseractApi& api, const QImage& picture, int w
     bool leftOut = false;
     // Only a picture that may be read again is searched for letters left out: the search
     // takes five bytes a pixel.
-    const bool mayLookAgain =
-        m_pPage->Options().bLookAgain && CPipeline::IsOn(EStep::LookAgain) &&
-        qint64(picture.width()) * picture.height() <= CPage::kMaxLookAgainPixels;
+    const bool mayLookAgain = m_pPage->Options().bLookAgain && CPipeline::IsOn(EStep::LookAgain) &&
+                              qint64(picture.width()) * picture.height() <= kMaxLookAgainPixels;
     HRESULT hr = Read(api, picture, wholeWidth, dpi, cancelled, ERead::Page, reading,
                       mayLookAgain ? &leftOut : nullptr);
     if (Failed(hr))
@@ -254,7 +254,7 @@ HRESULT CPageImage::WeighAgainstPlain(CTesseractApi& api, const std::function<bo
         if (picture.isNull())
             return S_OK;
         // Read whole on one core, a larger picture would cost seconds.
-        if (qint64(picture.width()) * picture.height() > CPage::kMaxLookAgainPixels)
+        if (qint64(picture.width()) * picture.height() > kMaxLookAgainPixels)
             continue;
         if (cancelled())
             return E_ABORT;

@@ -5,6 +5,7 @@
 #include "engine/Cores.h"
 #include "engine/LeftOut.h"
 #include "engine/Pipeline.h"
+#include "engine/PixelBudgets.h"
 #include "engine/Specks.h"
 #include "engine/Strips.h"
 #include "engine/TableRows.h"
@@ -26,12 +27,6 @@ namespace Ocr {
 
 namespace {
 
-// Pictures smaller than this are read whole: finding their lines first costs more than
-// another core saves. One line of ordinary text is more.
-constexpr qint64 kMinBandPixels = 10'000;
-// From this size on a picture loads the other instances by itself: reading it takes
-// seconds, loading a fraction of one, and the load runs while the lines are found.
-constexpr qint64 kSparePixels = 1'500'000;
 // Instances that read at once, one per core: a few lines of a selection keep five busy, a
 // screen of dense text all eight (a light 1920 x 1080 page: 1.05 s on six, 0.86 s on
 // eight); each costs ten megabytes or more while it is loaded.
@@ -50,14 +45,9 @@ constexpr int kBandsPerInstance = 4;
 // White margin around a band, as the prepared picture has around the page.
 constexpr int kBandPadding = 16;
 // A line of ordinary screen text (13 px letters) is this high at 96 dpi.
-constexpr int kScreenLinePixels = 16, kScreenDpi = 96;
+constexpr int kScreenLinePixels = 16;
 // Block numbers a band's own layout may use within one block of the page's.
 constexpr int kBlocksPerBand = 1024;
-// Tesseract's layout analysis of a page takes about ten bytes a pixel, all of it at once
-// before the first band is read: a 48-megapixel picture would need half a gigabyte for
-// it. Larger pictures than this are read a strip at a time. A whole screen magnified for
-// small text (1920 x 1200 at x2, 9.4 megapixels) is still read whole.
-constexpr qint64 kStripPixels = 10'000'000;
 
 void SetPicture(tesseract::TessBaseAPI& api, const QImage& grey, int dpi)
 {
@@ -480,8 +470,8 @@ HRESULT CTesseractApi::RereadTallLines(const QImage& grey, int dpi,
     std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
     // A picture of one line (a pane of a gutter alone) tells no usual height: a line of
     // ordinary screen text stands for it.
-    const int usual =
-        heights.size() > 1 ? heights.at(heights.size() / 2) : kScreenLinePixels * dpi / kScreenDpi;
+    const int usual = heights.size() > 1 ? heights.at(heights.size() / 2)
+                                         : kScreenLinePixels * dpi / int(kScreenDpi);
     for (qsizetype i = 0; i < read->lines.size(); ++i) {
         const SReadLine line = read->lines.at(i);
         if (line.box.height() <= kMaxLineHeights * usual || line.box.width() >= line.box.height())

@@ -1,5 +1,6 @@
 #include "recognition/FileInput.h"
 
+#include "engine/PixelBudgets.h"
 #include "platform/Desktop.h"
 #include "res/Texts.h"
 
@@ -19,7 +20,6 @@ namespace {
 
 constexpr double kPointsPerInch = 72.0;
 constexpr double kInchesPerMeter = 0.0254;
-constexpr double kScreenDpi = 96.0;
 // A picture that claims this resolution or more is a scan (or a HiDPI screen's, at 144);
 // below it, a screenshot of ordinary screen pixels.
 constexpr double kScanDpi = 140.0;
@@ -58,7 +58,7 @@ bool ReadAll(QFile& file, qint64 limit, QByteArray* data)
 /// times larger than a screen's of the same size in points.
 void WithResolution(QImage* image, double dpi)
 {
-    image->setDevicePixelRatio(dpi / kScreenDpi);
+    image->setDevicePixelRatio(dpi / Ocr::kScreenDpi);
 }
 
 bool LooksLikePdf(const QByteArray& data)

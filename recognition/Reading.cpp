@@ -1,6 +1,7 @@
 #include "recognition/Reading.h"
 
 #include "engine/CodeReader.h"
+#include "engine/PixelBudgets.h"
 #include "recognition/Adapter.h"
 #include "recognition/Exceptions.h"
 #include "res/Texts.h"
@@ -19,8 +20,6 @@ namespace {
 
 // How far the reading threads step back (nice steps) for the window's thread.
 constexpr int kReadingNice = 5;
-// Pictures up to this size (a 4K screen) are read while their codes are looked for.
-constexpr qint64 kCodesAlongsidePixels = 10'000'000;
 
 /// The picture with the codes painted over in the colour around them: the engine would only
 /// read their modules as a line of symbols.
@@ -95,7 +94,7 @@ SPictureReading ReadPicture(Ocr::IEngine& engine, QImage picture, bool wantDoubt
     // where there are some. A larger one is looked at first, so that the picture
     // (hundreds of megabytes at 8000 x 6000) goes once it is written, before the engine
     // loads its own copy.
-    const bool alongside = qint64(picture.width()) * picture.height() <= kCodesAlongsidePixels;
+    const bool alongside = qint64(picture.width()) * picture.height() <= Ocr::kCodesAlongsidePixels;
     std::future<QList<Ocr::SCode>> looking;
     QList<Ocr::SCode> codes;
     if (alongside)
