@@ -37,8 +37,8 @@ private slots:
         QTest::newRow("a blank") << 12 << 0 << -1 << apart;
         // Wider than two of the line's heights: two cells of a table.
         QTest::newRow("a stroke across a gap between cells") << 50 << 0 << 49 << apart;
-        QTest::newRow("an underline under both words") << 12 << -kWordWidth << 11 + kWordWidth
-                                                       << apart;
+        QTest::newRow("an underline under both words")
+            << 12 << -kWordWidth << 11 + kWordWidth << apart;
     }
     void joinsUnderscoredWords()
     {
@@ -55,9 +55,9 @@ private slots:
         for (const QRect& word : {before, after})
             painter.fillRect(word.adjusted(0, 2, 0, -5), Qt::black);
         if (strokeTo >= strokeFrom)
-            painter.fillRect(QRect(QPoint(kWordWidth + strokeFrom, 17),
-                                   QPoint(kWordWidth + strokeTo, 18)),
-                             Qt::black);
+            painter.fillRect(
+                QRect(QPoint(kWordWidth + strokeFrom, 17), QPoint(kWordWidth + strokeTo, 18)),
+                Qt::black);
         painter.end();
 
         SReadLine line;
