@@ -209,5 +209,4 @@ void RepairPartition(QString& core)
         core[i] = DigitFor(core.at(i) == u'|' ? u'l' : core.at(i));
 }
 
-
 } // namespace Tokens
