@@ -281,5 +281,4 @@ bool MarkColumnGaps(QList<SReadLine>* lines, int lineHeight, int blank)
     return marked;
 }
 
-
 } // namespace Ocr::Tables

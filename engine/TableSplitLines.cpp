@@ -71,8 +71,7 @@ bool JoinPieces(QList<SReadLine>* lines, SLayout* layout, int blank, QList<int>*
 
 /// Each joined block's lines, top to bottom, where its first line stood; the paragraph
 /// ends the pieces' blocks had end it no longer, the last line does.
-void SortJoinedBlocks(QList<SReadLine>* lines, const QList<int>& merged,
-                      QList<bool>* lastOfBlock)
+void SortJoinedBlocks(QList<SReadLine>* lines, const QList<int>& merged, QList<bool>* lastOfBlock)
 {
     for (const int block : merged) {
         QList<SReadLine> own;
