@@ -2,12 +2,15 @@
 // TokenRepair.cpp).
 #include "recognition/TokenRepairParts.h"
 
+#include <QRegularExpression>
 #include <QSet>
 
 #include <algorithm>
 #include <optional>
 
 namespace Tokens {
+
+namespace {
 
 bool IsScheme(const QString& name)
 {
@@ -218,6 +221,7 @@ bool JoinsAcross(const QString& leftToken, const QString& rightToken, const QStr
         return *joins;
     return PathJoins(left, right);
 }
+} // namespace
 
 void JoinBlanks(SLine& line)
 {
@@ -283,6 +287,8 @@ EAddress AddressKind(const QString& core)
     return EAddress::None;
 }
 
+namespace {
+
 /// Commas between two letters or digits in text[start, end) become dots.
 QString CommasToDots(QString text, qsizetype start, qsizetype end)
 {
@@ -299,6 +305,8 @@ qsizetype FirstOf(const QString& text, const QString& chars, qsizetype from)
             return i;
     return text.size();
 }
+
+} // namespace
 
 /// A2: the mark read for the "@" of an e-mail address made the "@" again.
 void RepairMailAt(QString& core)

@@ -2,9 +2,13 @@
 // TokenRepair.cpp).
 #include "recognition/TokenRepairParts.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 
 namespace Tokens {
+
+namespace {
 
 bool IsStrongLookalike(QChar c)
 {
@@ -166,6 +170,8 @@ bool RepairNumber(QString& part)
             part[i] = DigitFor(part.at(i));
     return true;
 }
+
+} // namespace
 
 /// D1 to D3 on each part of the token: runs of letters, digits and . , : / - _ %, cut
 /// further at the punctuation of addresses.

@@ -6,7 +6,6 @@
 
 #include "recognition/TokenRepair.h"
 
-#include <QRegularExpression>
 #include <QString>
 
 namespace Tokens {
@@ -52,9 +51,6 @@ inline bool IsHexDigit(QChar c)
     return IsAsciiDigit(c) || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F');
 }
 
-/// Whether pattern matches in text.
-bool Matches(const QRegularExpression& pattern, const QString& text);
-
 /// B1 to B6 on one line.
 void JoinBlanks(SLine& line);
 EAddress AddressKind(const QString& core);
@@ -67,7 +63,5 @@ void RepairAddressDots(QString& core, EAddress kind);
 void RepairDigits(QString& core, EAddress kind);
 /// D4
 void RepairPartition(QString& core);
-/// The digit a lookalike letter stands for.
-QChar DigitFor(QChar c);
 
 } // namespace Tokens
