@@ -1,5 +1,7 @@
 #include "engine/Blobs.h"
 
+#include "engine/UnionFind.h"
+
 #include <algorithm>
 
 namespace Ocr {
@@ -7,12 +9,7 @@ namespace Ocr {
 CBlobs::CBlobs(const std::vector<uchar>& mask, int width, int height)
     : m_nWidth(width), m_labels(mask.size(), -1)
 {
-    std::vector<int> parent;
-    auto root = [&parent](int i) {
-        while (parent[size_t(i)] != i)
-            i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
-        return i;
-    };
+    CUnionFind sets;
     const int before[4][2] = {{-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -24,23 +21,21 @@ CBlobs::CBlobs(const std::vector<uchar>& mask, int width, int height)
                 const int nx = x + dx, ny = y + dy;
                 if (nx < 0 || nx >= width || ny < 0 || At(nx, ny) < 0)
                     continue;
-                const int other = root(At(nx, ny));
-                if (label >= 0 && label != other)
-                    parent[size_t(std::max(label, other))] = std::min(label, other);
+                const int other = sets.Find(At(nx, ny));
+                if (label >= 0)
+                    sets.Unite(label, other);
                 label = label < 0 ? other : std::min(label, other);
             }
-            if (label < 0) {
-                label = int(parent.size());
-                parent.push_back(label);
-            }
+            if (label < 0)
+                label = sets.Add();
             m_labels[i] = label;
         }
     }
-    std::vector<int> compact(parent.size(), -1);
+    std::vector<int> compact(sets.Size(), -1);
     for (size_t i = 0; i < m_labels.size(); ++i) {
         if (m_labels[i] < 0)
             continue;
-        int& id = compact[size_t(root(m_labels[i]))];
+        int& id = compact[size_t(sets.Find(m_labels[i]))];
         if (id < 0) {
             id = int(m_blobs.size());
             m_blobs.emplace_back();

@@ -1,5 +1,7 @@
 #include "engine/CodeReader.h"
 
+#include "engine/PixelBudgets.h"
+
 // Result::text() returns UTF-8 only with this; without it zxing 1.4 returns std::wstring.
 #define ZX_USE_UTF8
 #include <ZXing/ReadBarcode.h>
@@ -14,10 +16,6 @@
 namespace Ocr {
 namespace {
 
-// Decoding time grows with the pixels (some 40 ms a million pixels here); beyond
-// this a picture is read at a reduced scale, so a selection over several screens still takes
-// a fraction of a second. One 4K screen is read at full scale.
-constexpr qint64 kMaxPixels = 3840LL * 2160;
 // zxing refuses pictures with a longer side.
 constexpr int kMaxSide = 0xffff;
 
@@ -25,7 +23,7 @@ constexpr int kMaxSide = 0xffff;
 int ReductionOf(const QImage& picture)
 {
     const qint64 pixels = qint64(picture.width()) * picture.height();
-    int factor = std::max(1, int(std::ceil(std::sqrt(double(pixels) / double(kMaxPixels)))));
+    int factor = std::max(1, int(std::ceil(std::sqrt(double(pixels) / double(kMaxCodePixels)))));
     while (picture.width() / factor > kMaxSide || picture.height() / factor > kMaxSide)
         ++factor;
     return factor;

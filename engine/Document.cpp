@@ -7,13 +7,6 @@
 
 namespace Ocr {
 
-namespace {
-
-// A damaged file can claim any number of pages.
-constexpr int kMaxPages = 1000;
-
-} // namespace
-
 CDocument::CDocument(std::shared_ptr<CLanguageModels> models, CImagePreparation::SOptions options)
     : m_pModels(std::move(models)), m_options(options)
 {
@@ -25,19 +18,15 @@ HRESULT CDocument::Create(const QString& fileName)
     if (fileName.isEmpty() || !QFileInfo(fileName).isFile())
         return E_FILE_NOT_FOUND;
 
-    // The run's temporary file has no extension: the format comes from the content.
+    // The run's temporary file has no extension: the format comes from the content. It
+    // holds one picture (a selection, or one page of a file the reading picked out), so
+    // only the first image is decoded.
     QImageReader reader(fileName);
     reader.setDecideFormatFromContent(true);
-    QList<std::shared_ptr<CPage>> pages;
-    do {
-        QImage page = reader.read();
-        if (page.isNull())
-            break;
-        pages.append(std::make_shared<CPage>(std::move(page), m_options));
-    } while (pages.size() < kMaxPages && reader.jumpToNextImage());
-    if (pages.isEmpty())
+    QImage page = reader.read();
+    if (page.isNull())
         return E_FAIL;
-    m_pages = std::move(pages);
+    m_pages = {std::make_shared<CPage>(std::move(page), m_options)};
     return S_OK;
 }
 

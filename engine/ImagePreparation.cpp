@@ -3,6 +3,8 @@
 #include "engine/Pipeline.h"
 
 #include "engine/InkMap.h"
+#include "engine/PixelBudgets.h"
+#include "engine/UnionFind.h"
 
 #include <algorithm>
 #include <array>
@@ -15,7 +17,6 @@ namespace Ocr {
 
 namespace {
 
-constexpr double kScreenDpi = 96.0;
 // Letters with an x-height of this many pixels (18 px text in most fonts) Tesseract reads as
 // well as magnified ones, and a fifth faster. Just below it (16 px text) it already misreads
 // a few letters more without magnification.
@@ -27,35 +28,6 @@ constexpr size_t kMinBlobs = 8;
 // Tesseract keeps coordinates in 16 bits and refuses a picture wider or taller than 32767
 // pixels; this leaves it a little room.
 constexpr int kMaxSide = 32000;
-
-/// Union-find over the ink runs of a picture, for its connected blobs.
-class CRunSets
-{
-public:
-    int Add()
-    {
-        m_parent.push_back(int(m_parent.size()));
-        return m_parent.back();
-    }
-    int Find(int i)
-    {
-        while (m_parent[size_t(i)] != i) {
-            m_parent[size_t(i)] = m_parent[size_t(m_parent[size_t(i)])];
-            i = m_parent[size_t(i)];
-        }
-        return i;
-    }
-    void Unite(int a, int b)
-    {
-        a = Find(a);
-        b = Find(b);
-        if (a != b)
-            m_parent[size_t(std::max(a, b))] = std::min(a, b);
-    }
-
-private:
-    std::vector<int> m_parent;
-};
 
 struct SRun
 {
@@ -141,9 +113,7 @@ bool CImagePreparation::IsDarkBackground(const QImage& grey, int* background, in
 
 namespace {
 
-// The blobs of a larger picture are found band by band: the runs and boxes of a whole
-// 48-megapixel page of text would take a few hundred megabytes at once.
-constexpr qint64 kMeasuredWholePixels = 8'000'000;
+// The rows of a band of a picture larger than kMeasuredWholePixels.
 constexpr int kMeasureRows = 1024;
 // Each band reads on this far into the next one, so that a blob beginning in it is seen
 // whole unless it is taller than this (no letter is).
@@ -160,7 +130,8 @@ void AddBlobHeights(const QImage& grey, int threshold, int top, int keepTo, int 
     // Ink runs row by row, joined to the runs of the row above that touch them (diagonals
     // included), give the blobs' bounding boxes without a label image.
     std::vector<SRun> runs;
-    CRunSets sets;
+    // The ink runs of the rows, joined into the picture's connected blobs.
+    CUnionFind sets;
     size_t previousBegin = 0, previousEnd = 0;
     for (int y = from; y < to; ++y) {
         const uchar* row = grey.constScanLine(y);
@@ -251,10 +222,8 @@ double CImagePreparation::ScaleFor(double sourceDpi, QSize size, double textHeig
 
 namespace {
 
-// The ink map holds several values per pixel while it works; above this size it works band
-// by band, so that a big picture (a full page at 600 dpi, an 8000 x 6000 capture) needs a
-// band's worth of memory, not gigabytes. Screen-sized pictures stay whole.
-constexpr qint64 kBandedPixels = 8'000'000;
+// The ink map holds several values per pixel while it works: above kBandedPixels it works
+// in bands of these rows (a full page at 600 dpi, an 8000 x 6000 capture).
 constexpr int kBandRows = 512;
 // Each band sees this much of its neighbours, more than the map's widest look around a
 // pixel, so that the rows it keeps come out as from the whole picture.

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/PixelBudgets.h"
+
 #include <QImage>
 
 #include <array>
@@ -30,7 +32,7 @@ public:
         /// Margin in pixels of the prepared picture.
         int nPadding = 16;
         /// Upper bound on the prepared picture's pixels; a larger picture is scaled less.
-        qint64 nMaxPixels = 24'000'000;
+        qint64 nMaxPixels = kMaxPreparedPixels;
         /// A reading Tesseract is unsure of is read again, as one block when it found
         /// nothing and from the plain grey picture, and the surer reading is kept.
         bool bLookAgain = true;

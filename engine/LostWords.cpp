@@ -56,6 +56,69 @@ qsizetype PlaceFor(const QList<SReadLine>& lines, const QRect& box)
     return lines.size();
 }
 
+/// Puts the sure line in the place of the one line of the first reading on the same ink,
+/// where that one is far from sure and covers most of it; false when there is no such line.
+bool ReplaceUnsureLine(QList<SReadLine>& lines, const SReadLine& sure)
+{
+    // Lines of the first reading on the same ink.
+    QList<qsizetype> same;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (Shared(lines.at(i).box, sure.box) >= kSameInk)
+            same.append(i);
+    }
+    if (same.size() != 1 || LineConfidence(lines.at(same.constFirst())) >= kUnsureLine ||
+        Shared(lines.at(same.constFirst()).box, sure.box) < 2 * kSameInk)
+        return false;
+    SReadLine& replaced = lines[same.constFirst()];
+    const int block = replaced.nBlock;
+    const bool ends = replaced.bEndsParagraph;
+    replaced = sure;
+    replaced.nBlock = block;
+    replaced.bEndsParagraph = ends;
+    return true;
+}
+
+/// Puts a word in among the words of the row it stands in, or as a line of its own.
+void PutWord(QList<SReadLine>& lines, const SReadWord& word)
+{
+    SReadWord put = word;
+    put.nTabsBefore = 0;
+    put.symbols.clear();
+    const auto row = std::find_if(lines.begin(), lines.end(), [&word](const SReadLine& line) {
+        return SameRow(line.box, word.box);
+    });
+    if (row != lines.end()) {
+        // A word among the cells of a row goes in as a cell of its own.
+        const bool cells = std::any_of(row->words.cbegin(), row->words.cend(),
+                                       [](const SReadWord& w) { return w.nTabsBefore > 0; });
+        const auto at =
+            std::find_if(row->words.begin(), row->words.end(),
+                         [&word](const SReadWord& w) { return w.box.left() > word.box.left(); });
+        if (cells) {
+            if (at != row->words.begin())
+                put.nTabsBefore = 1;
+            else if (at != row->words.end())
+                at->nTabsBefore = std::max(at->nTabsBefore, 1);
+        }
+        row->words.insert(at, put);
+        row->box |= put.box;
+        return;
+    }
+    SReadLine line;
+    line.box = put.box;
+    line.nBlock = -1;
+    line.bEndsParagraph = true;
+    line.words.append(put);
+    // The next sure word of the same line of the other reading joins it.
+    const qsizetype at = PlaceFor(lines, line.box);
+    if (at > 0 && lines.at(at - 1).nBlock == -1 && SameRow(lines.at(at - 1).box, put.box)) {
+        lines[at - 1].words.append(put);
+        lines[at - 1].box |= put.box;
+    } else {
+        lines.insert(at, line);
+    }
+}
+
 } // namespace
 
 bool PutBackLostWords(QList<SReadLine>& lines, const QList<SReadLine>& other, int minHeight)
@@ -64,20 +127,7 @@ bool PutBackLostWords(QList<SReadLine>& lines, const QList<SReadLine>& other, in
     for (const SReadLine& sure : other) {
         if (sure.box.height() < minHeight || !Sure(sure))
             continue;
-        // Lines of the first reading on the same ink.
-        QList<qsizetype> same;
-        for (qsizetype i = 0; i < lines.size(); ++i) {
-            if (Shared(lines.at(i).box, sure.box) >= kSameInk)
-                same.append(i);
-        }
-        if (same.size() == 1 && LineConfidence(lines.at(same.constFirst())) < kUnsureLine &&
-            Shared(lines.at(same.constFirst()).box, sure.box) >= 2 * kSameInk) {
-            SReadLine& replaced = lines[same.constFirst()];
-            const int block = replaced.nBlock;
-            const bool ends = replaced.bEndsParagraph;
-            replaced = sure;
-            replaced.nBlock = block;
-            replaced.bEndsParagraph = ends;
+        if (ReplaceUnsureLine(lines, sure)) {
             changed = true;
             continue;
         }
@@ -92,46 +142,7 @@ bool PutBackLostWords(QList<SReadLine>& lines, const QList<SReadLine>& other, in
                 });
             if (covered)
                 continue;
-            SReadWord put = word;
-            put.nTabsBefore = 0;
-            put.symbols.clear();
-            const auto row =
-                std::find_if(lines.begin(), lines.end(), [&word](const SReadLine& line) {
-                    return SameRow(line.box, word.box);
-                });
-            if (row != lines.end()) {
-                // A word among the cells of a row goes in as a cell of its own.
-                const bool cells =
-                    std::any_of(row->words.cbegin(), row->words.cend(),
-                                [](const SReadWord& w) { return w.nTabsBefore > 0; });
-                const auto at =
-                    std::find_if(row->words.begin(), row->words.end(), [&word](const SReadWord& w) {
-                        return w.box.left() > word.box.left();
-                    });
-                if (cells) {
-                    if (at != row->words.begin())
-                        put.nTabsBefore = 1;
-                    else if (at != row->words.end())
-                        at->nTabsBefore = std::max(at->nTabsBefore, 1);
-                }
-                row->words.insert(at, put);
-                row->box |= put.box;
-            } else {
-                SReadLine line;
-                line.box = put.box;
-                line.nBlock = -1;
-                line.bEndsParagraph = true;
-                line.words.append(put);
-                // The next sure word of the same line of the other reading joins it.
-                const qsizetype at = PlaceFor(lines, line.box);
-                if (at > 0 && lines.at(at - 1).nBlock == -1 &&
-                    SameRow(lines.at(at - 1).box, put.box)) {
-                    lines[at - 1].words.append(put);
-                    lines[at - 1].box |= put.box;
-                } else {
-                    lines.insert(at, line);
-                }
-            }
+            PutWord(lines, word);
             changed = true;
         }
     }

@@ -4,6 +4,7 @@
 #include "engine/InkMap.h"
 #include "engine/Panes.h"
 #include "engine/Pipeline.h"
+#include "engine/PixelBudgets.h"
 
 #include <cmath>
 
@@ -12,7 +13,6 @@ namespace Ocr {
 namespace {
 
 constexpr double kInchesPerMeter = 0.0254;
-constexpr double kScreenDpi = 96.0;
 
 double SourceDpi(const QImage& source)
 {

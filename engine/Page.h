@@ -18,14 +18,6 @@ namespace Ocr {
 class CPage
 {
 public:
-    /// Prepared pictures up to this size keep their source, so that a reading Tesseract
-    /// is unsure of can be tried on another preparation (a region of about 1400 x 700 screen
-    /// pixels magnified twice); a page costs seconds per reading anyway.
-    static constexpr qint64 kMaxLookAgainPixels = 4'000'000;
-    /// Prepared pictures up to this size are read a pane at a time where they part into
-    /// panes (a whole screen magnified twice is); a pane is a copy of its part.
-    static constexpr qint64 kMaxPanePixels = 10'000'000;
-
     CPage(QImage source, CImagePreparation::SOptions options)
         : m_source(std::move(source)), m_options(options), m_sourceSize(m_source.size())
     {

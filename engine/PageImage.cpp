@@ -3,6 +3,7 @@
 #include "engine/Layout.h"
 #include "engine/LostWords.h"
 #include "engine/Pipeline.h"
+#include "engine/PixelBudgets.h"
 #include "engine/ReadingChoice.h"
 #include "engine/TableRows.h"
 
@@ -117,9 +118,8 @@ HRESULT CPageImage::ReadPicture(CTesseractApi& api, const QImage& picture, int w
     bool leftOut = false;
     // Only a picture that may be read again is searched for letters left out: the search
     // takes five bytes a pixel.
-    const bool mayLookAgain =
-        m_pPage->Options().bLookAgain && CPipeline::IsOn(EStep::LookAgain) &&
-        qint64(picture.width()) * picture.height() <= CPage::kMaxLookAgainPixels;
+    const bool mayLookAgain = m_pPage->Options().bLookAgain && CPipeline::IsOn(EStep::LookAgain) &&
+                              qint64(picture.width()) * picture.height() <= kMaxLookAgainPixels;
     HRESULT hr = Read(api, picture, wholeWidth, dpi, cancelled, ERead::Page, reading,
                       mayLookAgain ? &leftOut : nullptr);
     if (Failed(hr))
@@ -129,6 +129,38 @@ HRESULT CPageImage::ReadPicture(CTesseractApi& api, const QImage& picture, int w
         hr = LookAgain(api, picture, wholeWidth, dpi, cancelled, leftOut, part, reading);
     reading->bLeftOut = leftOut;
     return hr;
+}
+
+HRESULT CPageImage::LookAsBlock(CTesseractApi& api, const QImage& prepared, int wholeWidth, int dpi,
+                                const std::function<bool()>& cancelled, bool leftOut, bool whole,
+                                SReading* reading) const
+{
+    // Read as one block of lines. Nothing found: the layout analysis may have taken a framed
+    // list or a small dialog for a picture, and the block gives its text. Something found:
+    // the analysis can also leave out a part it took for a picture or for noise (an editor's
+    // gutter of grey line numbers, a word far from the rest of its line), which the block
+    // keeps.
+    SReading other;
+    bool otherLeftOut = true;
+    const HRESULT hr =
+        Read(api, prepared, wholeWidth, dpi, cancelled, ERead::Block, &other, &otherLeftOut);
+    if (Failed(hr))
+        return hr;
+    if (reading->words.isEmpty() ? PreferOtherReading(*reading, other)
+                                 : PreferFullerReading(*reading, other, leftOut && !otherLeftOut)) {
+        *reading = std::move(other);
+    } else if (leftOut && whole && CPipeline::IsOn(EStep::LostWords)) {
+        // The block read the same picture: what it read surely where the page's layout
+        // read nothing (a number in a table's cell) goes in, whatever its size.
+        QList<SReadLine> lines = reading->lines;
+        if (PutBackLostWords(lines, other.lines, 0)) {
+            reading->strText = CTesseractApi::TidyText(TextOfLines(lines));
+            reading->words = CTesseractApi::WordsOfLines(reading->strText, lines);
+            reading->lines = std::move(lines);
+            TraceLines(EStep::LostWords, reading->lines);
+        }
+    }
+    return S_OK;
 }
 
 HRESULT CPageImage::LookAgain(CTesseractApi& api, const QImage& prepared, int wholeWidth, int dpi,
@@ -144,34 +176,10 @@ HRESULT CPageImage::LookAgain(CTesseractApi& api, const QImage& prepared, int wh
             *reading = std::move(other);
         return hr;
     };
-    // Read as one block of lines. Nothing found: the layout analysis may have taken a framed
-    // list or a small dialog for a picture, and the block gives its text. Something found:
-    // the analysis can also leave out a part it took for a picture or for noise (an editor's
-    // gutter of grey line numbers, a word far from the rest of its line), which the block
-    // keeps.
-    {
-        SReading other;
-        bool otherLeftOut = true;
-        const HRESULT hr =
-            Read(api, prepared, wholeWidth, dpi, cancelled, ERead::Block, &other, &otherLeftOut);
-        if (Failed(hr))
-            return hr;
-        if (reading->words.isEmpty()
-                ? PreferOtherReading(*reading, other)
-                : PreferFullerReading(*reading, other, leftOut && !otherLeftOut)) {
-            *reading = std::move(other);
-        } else if (leftOut && !part && CPipeline::IsOn(EStep::LostWords)) {
-            // The block read the same picture: what it read surely where the page's layout
-            // read nothing (a number in a table's cell) goes in, whatever its size.
-            QList<SReadLine> lines = reading->lines;
-            if (PutBackLostWords(lines, other.lines, 0)) {
-                reading->strText = CTesseractApi::TidyText(TextOfLines(lines));
-                reading->words = CTesseractApi::WordsOfLines(reading->strText, lines);
-                reading->lines = std::move(lines);
-                TraceLines(EStep::LostWords, reading->lines);
-            }
-        }
-    }
+    if (const HRESULT hr =
+            LookAsBlock(api, prepared, wholeWidth, dpi, cancelled, leftOut, !part, reading);
+        Failed(hr))
+        return hr;
     // Each pixel against its own ground splits what JPEG blurred and what sits on a photograph
     // or a tinted link into pieces of ground; the plain grey picture may read surer.
     if (!WorthAnotherLook(*reading))
@@ -254,7 +262,7 @@ HRESULT CPageImage::WeighAgainstPlain(CTesseractApi& api, const std::function<bo
         if (picture.isNull())
             return S_OK;
         // Read whole on one core, a larger picture would cost seconds.
-        if (qint64(picture.width()) * picture.height() > CPage::kMaxLookAgainPixels)
+        if (qint64(picture.width()) * picture.height() > kMaxLookAgainPixels)
             continue;
         if (cancelled())
             return E_ABORT;

@@ -36,6 +36,12 @@ private:
     HRESULT LookAgain(CTesseractApi& api, const QImage& prepared, int wholeWidth, int dpi,
                       const std::function<bool()>& cancelled, bool leftOut,
                       const std::function<QImage(const QImage&)>& part, SReading* reading) const;
+    /// LookAgain's first look: the picture read as one block of lines, kept when it is surer
+    /// (or fuller), else, with leftOut on a picture read whole (not a part), the words it
+    /// read surely where the page's layout read nothing put in.
+    HRESULT LookAsBlock(CTesseractApi& api, const QImage& prepared, int wholeWidth, int dpi,
+                        const std::function<bool()>& cancelled, bool leftOut, bool whole,
+                        SReading* reading) const;
 
     /// Weighs a reading the engine is unsure of against what Tesseract makes of the picture
     /// as it stands: as a page, and magnified twice as one block; the best of them is kept.

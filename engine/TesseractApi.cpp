@@ -1,14 +1,11 @@
 #include "engine/TesseractApi.h"
 
 #include "engine/Bands.h"
-#include "engine/Bullets.h"
-#include "engine/Cores.h"
 #include "engine/LeftOut.h"
+#include "engine/LinePasses.h"
 #include "engine/Pipeline.h"
-#include "engine/Specks.h"
+#include "engine/PixelBudgets.h"
 #include "engine/Strips.h"
-#include "engine/TableRows.h"
-#include "engine/Underscores.h"
 #include "engine/UnitGaps.h"
 
 #include <tesseract/baseapi.h>
@@ -26,16 +23,6 @@ namespace Ocr {
 
 namespace {
 
-// Pictures smaller than this are read whole: finding their lines first costs more than
-// another core saves. One line of ordinary text is more.
-constexpr qint64 kMinBandPixels = 10'000;
-// From this size on a picture loads the other instances by itself: reading it takes
-// seconds, loading a fraction of one, and the load runs while the lines are found.
-constexpr qint64 kSparePixels = 1'500'000;
-// Instances that read at once, one per core: a few lines of a selection keep five busy, a
-// screen of dense text all eight (a light 1920 x 1080 page: 1.05 s on six, 0.86 s on
-// eight); each costs ten megabytes or more while it is loaded.
-constexpr int kMaxInstances = 8;
 // A page with lines longer than this is read on four instances at most: each instance's
 // working memory grows with the length of its lines (those of a 20000 x 300 strip take tens
 // of megabytes each). A screen magnified for small text (3840 px) keeps them all.
@@ -50,14 +37,9 @@ constexpr int kBandsPerInstance = 4;
 // White margin around a band, as the prepared picture has around the page.
 constexpr int kBandPadding = 16;
 // A line of ordinary screen text (13 px letters) is this high at 96 dpi.
-constexpr int kScreenLinePixels = 16, kScreenDpi = 96;
+constexpr int kScreenLinePixels = 16;
 // Block numbers a band's own layout may use within one block of the page's.
 constexpr int kBlocksPerBand = 1024;
-// Tesseract's layout analysis of a page takes about ten bytes a pixel, all of it at once
-// before the first band is read: a 48-megapixel picture would need half a gigabyte for
-// it. Larger pictures than this are read a strip at a time. A whole screen magnified for
-// small text (1920 x 1200 at x2, 9.4 megapixels) is still read whole.
-constexpr qint64 kStripPixels = 10'000'000;
 
 void SetPicture(tesseract::TessBaseAPI& api, const QImage& grey, int dpi)
 {
@@ -269,100 +251,66 @@ struct CTesseractApi::SRead
     }
 };
 
-CTesseractApi::CTesseractApi(QString languages, QString dataPath, Variables variables)
-    : m_strLanguages(std::move(languages)), m_strDataPath(std::move(dataPath)),
-      m_variables(std::move(variables)), m_nInstances(std::min(UsableCores(), kMaxInstances)),
-      m_nStripPixels(kStripPixels)
+QList<STextLine> CTesseractApi::FindPageLines(const QImage& grey, int dpi, bool* analysed)
 {
-}
-
-CTesseractApi::~CTesseractApi()
-{
-    // The other instances' loads finish before their futures go.
-    QList<std::shared_future<Spare>> spares;
-    {
-        std::lock_guard lock(m_mutexSpare);
-        spares = std::move(m_spares);
+    if (qint64(grey.width()) * grey.height() < kSparePixels || dpi < kHalfLayoutDpi) {
+        SetPicture(*m_pApi, grey, dpi);
+        *analysed = true;
+        return FindLines(*m_pApi);
     }
-    for (const std::shared_future<Spare>& spare : spares)
-        spare.wait();
-    if (m_pApi)
-        m_pApi->End();
+    // A page magnified for small text (or grabbed at 2x) has its lines found at half the
+    // size, as plain screen text: in a quarter of the time, on the one core that works
+    // while the others wait. The bands are cut and read at full size.
+    const QImage half = grey.scaled(grey.width() / 2, grey.height() / 2, Qt::IgnoreAspectRatio,
+                                    Qt::SmoothTransformation);
+    SetPicture(*m_pApi, half, dpi / 2);
+    QList<STextLine> lines = FindLines(*m_pApi);
+    for (STextLine& line : lines)
+        line.box = QRect(QPoint(2 * line.box.left(), 2 * line.box.top()),
+                         QPoint(2 * line.box.right() + 1, 2 * line.box.bottom() + 1)) &
+                   grey.rect();
+    m_pApi->Clear();
+    return lines;
 }
 
-std::unique_ptr<tesseract::TessBaseAPI> CTesseractApi::NewInstance(const QString& languages,
-                                                                   const QString& dataPath,
-                                                                   const Variables& variables)
+void CTesseractApi::ReadBands(const QImage& grey, int dpi, const QList<SBand>& bands,
+                              const QList<std::shared_future<Spare>>& spares,
+                              const std::function<bool()>& cancelled, QList<SRead>* reads,
+                              QList<HRESULT>* results)
 {
-    auto api = std::make_unique<tesseract::TessBaseAPI>();
-    const QByteArray path = dataPath.toLocal8Bit();
-    const QByteArray langs = languages.toUtf8();
-    if (api->Init(path.isEmpty() ? nullptr : path.constData(), langs.constData(),
-                  tesseract::OEM_LSTM_ONLY) != 0)
-        return nullptr;
-    // Screenshots hold UI pieces scattered over the picture; a single-block mode drops lines.
-    api->SetPageSegMode(tesseract::PSM_AUTO);
-    // The image arrives dark-on-light already, so Tesseract's retry of doubtful lines
-    // inverted can only cost time.
-    api->SetVariable("tessedit_do_invert", "0");
-    for (auto it = variables.cbegin(); it != variables.cend(); ++it) {
-        if (!api->SetVariable(it.key().constData(), it.value().constData()))
-            return nullptr;
+    // Every instance takes the next band left until none is left; the texts go in band order.
+    std::atomic<qsizetype> next{0};
+    const auto work = [&](tesseract::TessBaseAPI& api) {
+        for (qsizetype i = next++; i < bands.size(); i = next++) {
+            const QImage band = BandPicture(grey, bands.at(i).rect);
+            // A band of one line (or a piece of one) is read as the line the page's layout
+            // found: analysed anew on its own, a line with wide gaps can come apart into
+            // pieces read out of order. A "line" as tall as several (a gutter's column of
+            // numbers) is read as one block: as a page of its own it comes out as letters
+            // of vertical text.
+            const SBand& part = bands.at(i);
+            (*results)[i] = (*reads)[i].From(api, band, dpi,
+                                             part.bSingleLine   ? tesseract::PSM_SINGLE_LINE
+                                             : part.nLines == 1 ? tesseract::PSM_SINGLE_BLOCK
+                                                                : tesseract::PSM_AUTO,
+                                             cancelled);
+            if (Failed(results->at(i)))
+                next = bands.size(); // the reading is lost anyway
+        }
+    };
+    m_pApi->Clear();
+    m_nLastBands += int(bands.size());
+    std::vector<std::thread> others;
+    for (const std::shared_future<Spare>& spare : spares) {
+        others.emplace_back([&work, spare] {
+            // One that failed to load leaves its bands to the others.
+            if (tesseract::TessBaseAPI* api = spare.get().get())
+                work(*api);
+        });
     }
-    return api;
-}
-
-std::unique_ptr<CTesseractApi>
-CTesseractApi::Load(const QString& languages, const QString& dataPath, const Variables& variables)
-{
-    if (languages.isEmpty())
-        return nullptr;
-    std::unique_ptr<CTesseractApi> api(new CTesseractApi(languages, dataPath, variables));
-    api->m_pApi = NewInstance(languages, dataPath, variables);
-    if (!api->m_pApi)
-        return nullptr;
-    return api;
-}
-
-void CTesseractApi::LoadSpares()
-{
-    std::lock_guard lock(m_mutexSpare);
-    while (m_spares.size() < m_nInstances - 1) {
-        m_spares.append(std::async(std::launch::async,
-                                   [languages = m_strLanguages, path = m_strDataPath,
-                                    variables = m_variables]() -> Spare {
-                                       return NewInstance(languages, path, variables);
-                                   })
-                            .share());
-    }
-}
-
-void CTesseractApi::DropSpares()
-{
-    // A reading under way may be using them; the next idle moment will do.
-    std::unique_lock reading(m_mutex, std::try_to_lock);
-    if (!reading.owns_lock())
-        return;
-    QList<std::shared_future<Spare>> spares;
-    {
-        std::lock_guard lock(m_mutexSpare);
-        spares = std::move(m_spares);
-        m_spares.clear();
-    }
-    for (const std::shared_future<Spare>& spare : spares)
-        spare.wait();
-}
-
-void CTesseractApi::SetInstances(int instances)
-{
-    std::lock_guard lock(m_mutexSpare);
-    m_nInstances = std::clamp(instances, 1, kMaxInstances);
-}
-
-QList<std::shared_future<CTesseractApi::Spare>> CTesseractApi::Spares()
-{
-    std::lock_guard lock(m_mutexSpare);
-    return m_spares.mid(0, std::max(0, m_nInstances - 1));
+    work(*m_pApi);
+    for (std::thread& other : others)
+        other.join();
 }
 
 bool CTesseractApi::ReadInBands(const QImage& grey, int dpi, const std::function<bool()>& cancelled,
@@ -380,66 +328,15 @@ bool CTesseractApi::ReadInBands(const QImage& grey, int dpi, const std::function
         return false;
     const int instances = int(spares.size()) + 1;
 
-    QList<STextLine> lines;
-    if (pixels >= kSparePixels && dpi >= kHalfLayoutDpi) {
-        // A page magnified for small text (or grabbed at 2x) has its lines found at half the
-        // size, as plain screen text: in a quarter of the time, on the one core that works
-        // while the others wait. The bands are cut and read at full size.
-        const QImage half = grey.scaled(grey.width() / 2, grey.height() / 2, Qt::IgnoreAspectRatio,
-                                        Qt::SmoothTransformation);
-        SetPicture(*m_pApi, half, dpi / 2);
-        lines = FindLines(*m_pApi);
-        for (STextLine& line : lines)
-            line.box = QRect(QPoint(2 * line.box.left(), 2 * line.box.top()),
-                             QPoint(2 * line.box.right() + 1, 2 * line.box.bottom() + 1)) &
-                       grey.rect();
-        m_pApi->Clear();
-    } else {
-        SetPicture(*m_pApi, grey, dpi);
-        *analysed = true;
-        lines = FindLines(*m_pApi);
-    }
+    const QList<STextLine> lines = FindPageLines(grey, dpi, analysed);
     QList<SBand> bands = SplitIntoBands(lines, grey.rect(), instances * kBandsPerInstance, 2);
     AlignCutsWithGaps(bands, lines, grey);
     if (bands.size() < 2)
         return false; // the analysis, if made at full size, stays on m_pApi for the caller
 
-    // Every instance takes the next band left until none is left; the texts go in band order.
     QList<SRead> reads(bands.size());
     QList<HRESULT> results(bands.size(), S_OK);
-    std::atomic<qsizetype> next{0};
-    const auto work = [&](tesseract::TessBaseAPI& api) {
-        for (qsizetype i = next++; i < bands.size(); i = next++) {
-            const QImage band = BandPicture(grey, bands.at(i).rect);
-            // A band of one line (or a piece of one) is read as the line the page's layout
-            // found: analysed anew on its own, a line with wide gaps can come apart into
-            // pieces read out of order. A "line" as tall as several (a gutter's column of
-            // numbers) is read as one block: as a page of its own it comes out as letters
-            // of vertical text.
-            const SBand& part = bands.at(i);
-            results[i] = reads[i].From(api, band, dpi,
-                                       part.bSingleLine   ? tesseract::PSM_SINGLE_LINE
-                                       : part.nLines == 1 ? tesseract::PSM_SINGLE_BLOCK
-                                                          : tesseract::PSM_AUTO,
-                                       cancelled);
-            if (Failed(results[i]))
-                next = bands.size(); // the reading is lost anyway
-        }
-    };
-    m_pApi->Clear();
-    m_nLastBands += int(bands.size());
-    std::vector<std::thread> others;
-    for (const std::shared_future<Spare>& spare : spares) {
-        others.emplace_back([&work, spare] {
-            // One that failed to load leaves its bands to the others.
-            if (tesseract::TessBaseAPI* api = spare.get().get())
-                work(*api);
-        });
-    }
-    work(*m_pApi);
-    for (std::thread& other : others)
-        other.join();
-
+    ReadBands(grey, dpi, bands, spares, cancelled, &reads, &results);
     *hr = S_OK;
     for (qsizetype i = 0; i < bands.size(); ++i) {
         if (Failed(results.at(i))) {
@@ -480,8 +377,8 @@ HRESULT CTesseractApi::RereadTallLines(const QImage& grey, int dpi,
     std::nth_element(heights.begin(), heights.begin() + heights.size() / 2, heights.end());
     // A picture of one line (a pane of a gutter alone) tells no usual height: a line of
     // ordinary screen text stands for it.
-    const int usual =
-        heights.size() > 1 ? heights.at(heights.size() / 2) : kScreenLinePixels * dpi / kScreenDpi;
+    const int usual = heights.size() > 1 ? heights.at(heights.size() / 2)
+                                         : kScreenLinePixels * dpi / int(kScreenDpi);
     for (qsizetype i = 0; i < read->lines.size(); ++i) {
         const SReadLine line = read->lines.at(i);
         if (line.box.height() <= kMaxLineHeights * usual || line.box.width() >= line.box.height())
@@ -509,45 +406,37 @@ HRESULT CTesseractApi::RereadTallLines(const QImage& grey, int dpi,
     return S_OK;
 }
 
-namespace {
-
-/// The passes over the lines and words of a reading, in the order they run: each is given
-/// the lines and the picture they were read from, and says whether it changed them.
-/// What a pass over a reading's lines is given besides them.
-struct SPassInput
+HRESULT CTesseractApi::ReadAsAsked(const QImage& grey, int dpi,
+                                   const std::function<bool()>& cancelled, ERead mode, SRead* read)
 {
-    /// The picture the lines were read from, dark on light.
-    const QImage& grey;
-    /// Whether the dictionary of the languages read knows a word.
-    const std::function<bool(const QString&)>& known;
-};
-
-struct SLinePass
-{
-    EStep step;
-    bool (*run)(QList<SReadLine>& lines, const SPassInput& input);
-};
-
-constexpr SLinePass kLinePasses[] = {
-    // Tesseract often reads an underscore between two words as a blank ...
-    {EStep::Underscores, [](QList<SReadLine>& lines,
-                            const SPassInput& in) { return JoinUnderscoredWords(lines, in.grey); }},
-    // ... and loses the blank between a number and its unit in small text.
-    {EStep::Units, [](QList<SReadLine>& lines,
-                      const SPassInput& in) { return SplitNumbersFromUnits(lines, in.grey); }},
-    {EStep::Specks, [](QList<SReadLine>& lines,
-                       const SPassInput& in) { return DropPictureSpecks(lines, in.known); }},
-    {EStep::UmlautDots,
-     [](QList<SReadLine>& lines, const SPassInput&) { return DropUmlautDots(lines); }},
-    {EStep::Bullets,
-     [](QList<SReadLine>& lines, const SPassInput& in) { return RestoreBullets(lines, in.grey); }},
-    // Tables are found on the whole page, so that a band's edge between a table's columns
-    // does not matter; text without tables stays as Tesseract wrote it.
-    {EStep::Tables,
-     [](QList<SReadLine>& lines, const SPassInput&) { return ArrangeTableRows(&lines); }},
-};
-
-} // namespace
+    m_nLastBands = 0;
+    m_nLastStrips = 1;
+    if (mode != ERead::Page) {
+        // Only a small picture is read this way: whole, on one instance, no bands, no strips.
+        m_nLastBands = 1;
+        return read->From(*m_pApi, grey, dpi,
+                          mode == ERead::PlainPage ? tesseract::PSM_AUTO
+                                                   : tesseract::PSM_SINGLE_BLOCK,
+                          cancelled);
+    }
+    const QList<SStrip> strips = CutIntoStrips(grey, m_nStripPixels);
+    if (strips.size() == 1)
+        return ReadPicture(grey, dpi, cancelled, read);
+    m_nLastStrips = int(strips.size());
+    // Each strip is read as a page of its own; its lines and words take their places on
+    // the whole picture, so that tables and confidences are found as on one page.
+    for (const SStrip& strip : strips) {
+        if (cancelled && cancelled())
+            return E_ABORT;
+        const QRect rect(0, strip.nTop, grey.width(), strip.nRows);
+        SRead part;
+        if (const HRESULT hr = ReadPicture(BandPicture(grey, rect), dpi, cancelled, &part);
+            Failed(hr))
+            return hr;
+        read->Append(part, false, rect.topLeft() - QPoint(kBandPadding, kBandPadding));
+    }
+    return S_OK;
+}
 
 HRESULT CTesseractApi::Recognize(const QImage& grey, int dpi, QString* text, QList<SWord>* words,
                                  const std::function<bool()>& cancelled, ERead mode, bool* leftOut,
@@ -559,42 +448,12 @@ HRESULT CTesseractApi::Recognize(const QImage& grey, int dpi, QString* text, QLi
         return E_INVALIDARG;
     std::lock_guard lock(m_mutex);
     SRead read;
-    HRESULT hr = S_OK;
-    m_nLastBands = 0;
-    m_nLastStrips = 1;
-    const bool plain = mode == ERead::PlainPage || mode == ERead::PlainBlock;
-    if (mode != ERead::Page) {
-        // Only a small picture is read this way: whole, on one instance, no bands, no strips.
-        m_nLastBands = 1;
-        hr = read.From(*m_pApi, grey, dpi,
-                       mode == ERead::PlainPage ? tesseract::PSM_AUTO : tesseract::PSM_SINGLE_BLOCK,
-                       cancelled);
-    } else if (const QList<SStrip> strips = CutIntoStrips(grey, m_nStripPixels);
-               strips.size() == 1) {
-        hr = ReadPicture(grey, dpi, cancelled, &read);
-    } else {
-        m_nLastStrips = int(strips.size());
-        // Each strip is read as a page of its own; its lines and words take their places on
-        // the whole picture, so that tables and confidences are found as on one page.
-        for (const SStrip& strip : strips) {
-            if (cancelled && cancelled()) {
-                hr = E_ABORT;
-                break;
-            }
-            const QRect rect(0, strip.nTop, grey.width(), strip.nRows);
-            SRead part;
-            hr = ReadPicture(BandPicture(grey, rect), dpi, cancelled, &part);
-            if (Failed(hr))
-                break;
-            read.Append(part, false, rect.topLeft() - QPoint(kBandPadding, kBandPadding));
-        }
-    }
-    if (Failed(hr))
+    if (const HRESULT hr = ReadAsAsked(grey, dpi, cancelled, mode, &read); Failed(hr))
         return hr;
     TraceLines(EStep::Bands, read.lines);
     bool changed = false;
     if (mode == ERead::Page && CPipeline::IsOn(EStep::TallLines)) {
-        if (hr = RereadTallLines(grey, dpi, cancelled, &read, &changed); Failed(hr))
+        if (const HRESULT hr = RereadTallLines(grey, dpi, cancelled, &read, &changed); Failed(hr))
             return hr;
         TraceLines(EStep::TallLines, read.lines);
     }
@@ -602,19 +461,13 @@ HRESULT CTesseractApi::Recognize(const QImage& grey, int dpi, QString* text, QLi
         *leftOut = LeavesOutLetters(read.lines, grey);
     // Tesseract's own readings stay as it made them: they are what the others are weighed
     // against.
-    // m_mutex is held: the instance is asked directly.
-    const std::function<bool(const QString&)> known = [this](const QString& word) {
-        const QByteArray utf8 = word.toUtf8();
-        return !word.isEmpty() && m_pApi->IsValidWord(utf8.constData()) != 0;
-    };
-    const SPassInput input{grey, known};
-    for (const SLinePass& pass : kLinePasses) {
-        if (plain || !CPipeline::IsOn(pass.step))
-            continue;
-        if (pass.run(read.lines, input)) {
-            changed = true;
-            TraceLines(pass.step, read.lines);
-        }
+    if (mode != ERead::PlainPage && mode != ERead::PlainBlock) {
+        // m_mutex is held: the instance is asked directly.
+        const std::function<bool(const QString&)> known = [this](const QString& word) {
+            const QByteArray utf8 = word.toUtf8();
+            return !word.isEmpty() && m_pApi->IsValidWord(utf8.constData()) != 0;
+        };
+        changed = RunLinePasses(read.lines, grey, known) || changed;
     }
     if (changed)
         read.strText = TextOfLines(read.lines);
@@ -638,59 +491,6 @@ bool CTesseractApi::IsValidWord(const QString& word)
     const QByteArray utf8 = word.toUtf8();
     std::lock_guard lock(m_mutex);
     return m_pApi->IsValidWord(utf8.constData()) != 0;
-}
-
-QString CTesseractApi::TidyText(const QString& text)
-{
-    QStringList lines = text.split(u'\n');
-    for (QString& line : lines) {
-        qsizetype end = line.size();
-        while (end > 0 && line.at(end - 1).isSpace())
-            --end;
-        line.truncate(end);
-    }
-    while (!lines.isEmpty() && lines.constLast().isEmpty())
-        lines.removeLast();
-    while (!lines.isEmpty() && lines.constFirst().isEmpty())
-        lines.removeFirst();
-    return lines.join(u'\n');
-}
-
-QList<SWord> CTesseractApi::PlaceWords(const QString& text,
-                                       const QList<std::pair<QString, float>>& words)
-{
-    QList<std::pair<QString, SWord>> boxed;
-    for (const auto& [read, confidence] : words)
-        boxed.append({read, SWord{{}, confidence, {}, 0, 0}});
-    return PlaceWords(text, boxed);
-}
-
-QList<SWord> CTesseractApi::PlaceWords(const QString& text,
-                                       const QList<std::pair<QString, SWord>>& words)
-{
-    // Between a blank and anything, or at either end of the text.
-    const auto isBoundary = [&text](qsizetype at) {
-        return at <= 0 || at >= text.size() || text.at(at).isSpace() || text.at(at - 1).isSpace();
-    };
-    QList<SWord> placed;
-    qsizetype from = 0;
-    for (const auto& [read, found] : words) {
-        const QString word = read.trimmed();
-        if (word.isEmpty())
-            continue;
-        // A hit inside a longer word ("a" in "banana") is not this word, so later hits are
-        // tried; a word the text lacks leaves the search where it was and costs only itself.
-        for (qsizetype at = text.indexOf(word, from); at >= 0; at = text.indexOf(word, at + 1)) {
-            const qsizetype end = at + word.size();
-            if (isBoundary(at) && isBoundary(end)) {
-                placed.append(found);
-                placed.last().range = {at, end};
-                from = end;
-                break;
-            }
-        }
-    }
-    return placed;
 }
 
 } // namespace Ocr

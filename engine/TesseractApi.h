@@ -21,6 +21,9 @@ class TessBaseAPI;
 
 namespace Ocr {
 
+struct SBand;
+struct STextLine;
+
 /// One word of a reading: where it stands in the tidied text, and how sure Tesseract is of
 /// it (0 to 100); where it stands in the picture read, and the line and block of the reading
 /// it belongs to (counted from 0 in reading order).
@@ -126,9 +129,23 @@ private:
     /// picture set on m_pApi and its layout analysed already).
     bool ReadInBands(const QImage& grey, int dpi, const std::function<bool()>& cancelled,
                      bool* analysed, HRESULT* hr, SRead* read);
+    /// The lines of the picture for cutting it into bands: found at half the size where it
+    /// is large and magnified (m_pApi is cleared then), else on the picture set on m_pApi
+    /// and analysed there (*analysed set).
+    QList<STextLine> FindPageLines(const QImage& grey, int dpi, bool* analysed);
+    /// Reads the bands on m_pApi and the spares at once, each instance taking the next band
+    /// left; (*reads)[i] and (*results)[i] are band i's.
+    void ReadBands(const QImage& grey, int dpi, const QList<SBand>& bands,
+                   const QList<std::shared_future<Spare>>& spares,
+                   const std::function<bool()>& cancelled, QList<SRead>* reads,
+                   QList<HRESULT>* results);
     /// Reads one picture, in bands where ReadInBands can, else whole.
     HRESULT ReadPicture(const QImage& grey, int dpi, const std::function<bool()>& cancelled,
                         SRead* read);
+    /// Reads the picture as mode asks: whole on m_pApi, or as a page in strips, each in bands
+    /// where it pays (see ERead).
+    HRESULT ReadAsAsked(const QImage& grey, int dpi, const std::function<bool()>& cancelled,
+                        ERead mode, SRead* read);
     /// Reads again, each as a block of its own, the lines of the reading taller than
     /// several of its others and taller than wide: a gutter's column of numbers the layout
     /// took for one line, which read as a line gives letters of vertical text. *changed:

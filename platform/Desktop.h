@@ -46,6 +46,7 @@ struct SClipboardPicture
 
 /// The largest picture read, in pixels: an A4 page at 600 dpi (35 megapixels) and an 8000 x
 /// 6000 capture (48) fit; its decoding and preparation stay within a few hundred megabytes.
+/// What each step of the reading takes on at once is in engine/PixelBudgets.h.
 inline constexpr qint64 kMaxPicturePixels = 50'000'000;
 
 /// Decodes a picture file's bytes, refusing one above kMaxPicturePixels before decoding it;

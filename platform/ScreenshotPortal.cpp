@@ -47,6 +47,29 @@ bool IsMissingPortal(const QDBusError& error)
     }
 }
 
+/// Lets receiver's onResponse hear the answer to the request at path, or no longer.
+void Listen(QDBusConnection& bus, const QString& path, QObject* receiver, bool listen)
+{
+    if (listen)
+        bus.connect(kService, path, kRequest, QStringLiteral("Response"), receiver,
+                    SLOT(onResponse(uint, QVariantMap)));
+    else
+        bus.disconnect(kService, path, kRequest, QStringLiteral("Response"), receiver,
+                       SLOT(onResponse(uint, QVariantMap)));
+}
+
+/// The portal's Screenshot call whose request answers on the path made of token.
+QDBusMessage ScreenshotCall(const QString& token, bool interactive)
+{
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(kService, kObject, kInterface, QStringLiteral("Screenshot"));
+    QVariantMap options;
+    options.insert(QStringLiteral("handle_token"), token);
+    options.insert(QStringLiteral("interactive"), interactive);
+    call << QString() << options;
+    return call;
+}
+
 } // namespace
 
 QString CScreenshotPortal::RequestPath(const QString& uniqueName, const QString& token)
@@ -107,15 +130,8 @@ CScreenshotPortal::SResult CScreenshotPortal::Take(bool interactive, int timeout
     QString path = RequestPath(bus.baseService(), token);
     // The answer goes to this connection only, and may come right after the call: listen
     // first.
-    bus.connect(kService, path, kRequest, QStringLiteral("Response"), this,
-                SLOT(onResponse(uint, QVariantMap)));
-
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(kService, kObject, kInterface, QStringLiteral("Screenshot"));
-    QVariantMap options;
-    options.insert(QStringLiteral("handle_token"), token);
-    options.insert(QStringLiteral("interactive"), interactive);
-    call << QString() << options;
+    Listen(bus, path, this, true);
+    const QDBusMessage call = ScreenshotCall(token, interactive);
 
     QEventLoop loop;
     m_pLoop = &loop;
@@ -141,18 +157,15 @@ CScreenshotPortal::SResult CScreenshotPortal::Take(bool interactive, int timeout
                 // Portals older than the handle_token option answer on a path of their own.
                 const QString handle = reply.value().path();
                 if (handle != path && !m_bAnswered) {
-                    bus.disconnect(kService, path, kRequest, QStringLiteral("Response"), this,
-                                   SLOT(onResponse(uint, QVariantMap)));
+                    Listen(bus, path, this, false);
                     path = handle;
-                    bus.connect(kService, path, kRequest, QStringLiteral("Response"), this,
-                                SLOT(onResponse(uint, QVariantMap)));
+                    Listen(bus, path, this, true);
                 }
             });
     if (!m_bAnswered)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     m_pLoop = nullptr;
-    bus.disconnect(kService, path, kRequest, QStringLiteral("Response"), this,
-                   SLOT(onResponse(uint, QVariantMap)));
+    Listen(bus, path, this, false);
 
     if (m_bAnswered)
         return m_result;

@@ -1,6 +1,7 @@
 #include "recognition/Adapter.h"
 
 #include "engine/Pipeline.h"
+#include "engine/PixelBudgets.h"
 #include "engine/Ref.h"
 #include "recognition/Exceptions.h"
 #include "recognition/TextRanges.h"
@@ -17,7 +18,6 @@
 
 namespace {
 
-constexpr double kScreenDpi = 96.0;
 constexpr double kInchesPerMeter = 0.0254;
 
 void ThrowIfFailed(Ocr::HRESULT hr)
@@ -113,7 +113,7 @@ void WriteTiff(QImage image, CCheckedFile& file, const QString& path)
     // The resolution tells the engine how large the letters are on the screen: a HiDPI
     // picture needs less magnification. Setting it copies a picture that is shared.
     const double dpr = image.devicePixelRatio() > 0 ? image.devicePixelRatio() : 1.0;
-    const int dotsPerMeter = int(std::lround(kScreenDpi * dpr / kInchesPerMeter));
+    const int dotsPerMeter = int(std::lround(Ocr::kScreenDpi * dpr / kInchesPerMeter));
     image.setDotsPerMeterX(dotsPerMeter);
     image.setDotsPerMeterY(dotsPerMeter);
     // The temporary file has no extension, so the format is named. A full disk or a short

@@ -1,5 +1,6 @@
 #include "recognition/FileInput.h"
 
+#include "engine/PixelBudgets.h"
 #include "platform/Desktop.h"
 #include "res/Texts.h"
 
@@ -19,7 +20,6 @@ namespace {
 
 constexpr double kPointsPerInch = 72.0;
 constexpr double kInchesPerMeter = 0.0254;
-constexpr double kScreenDpi = 96.0;
 // A picture that claims this resolution or more is a scan (or a HiDPI screen's, at 144);
 // below it, a screenshot of ordinary screen pixels.
 constexpr double kScanDpi = 140.0;
@@ -58,7 +58,7 @@ bool ReadAll(QFile& file, qint64 limit, QByteArray* data)
 /// times larger than a screen's of the same size in points.
 void WithResolution(QImage* image, double dpi)
 {
-    image->setDevicePixelRatio(dpi / kScreenDpi);
+    image->setDevicePixelRatio(dpi / Ocr::kScreenDpi);
 }
 
 bool LooksLikePdf(const QByteArray& data)
@@ -164,36 +164,32 @@ bool CInputFile::OpenData(QByteArray data, QString* error)
     return true;
 }
 
-QImage CInputFile::Page(int index, QString* error)
+QImage CInputFile::PdfPage(int index, QString* error)
 {
-    std::lock_guard lock(m_mutex);
-    if (index < 0 || index >= m_nPages) {
-        *error = Res::LoadString(Res::IDS_FILE_DAMAGED).arg(QString());
+    const std::unique_ptr<Poppler::Page> page(m_pPdf->page(index));
+    if (!page) {
+        *error = Res::LoadString(Res::IDS_FILE_DAMAGED)
+                     .arg(Res::LoadString(Res::IDS_FILE_PDF_UNREADABLE));
         return {};
     }
-    if (m_pPdf) {
-        const std::unique_ptr<Poppler::Page> page(m_pPdf->page(index));
-        if (!page) {
-            *error = Res::LoadString(Res::IDS_FILE_DAMAGED)
-                         .arg(Res::LoadString(Res::IDS_FILE_PDF_UNREADABLE));
-            return {};
-        }
-        const QSizeF points = page->pageSizeF();
-        const QSize pixels(int(points.width() / kPointsPerInch * kPdfDpi),
-                           int(points.height() / kPointsPerInch * kPdfDpi));
-        if (IsTooLarge(pixels)) {
-            *error = TooLarge(pixels);
-            return {};
-        }
-        QImage image = page->renderToImage(kPdfDpi, kPdfDpi);
-        if (image.isNull())
-            *error = Res::LoadString(Res::IDS_FILE_DAMAGED)
-                         .arg(Res::LoadString(Res::IDS_FILE_PDF_UNREADABLE));
-        else
-            WithResolution(&image, kPdfDpi);
-        return image;
+    const QSizeF points = page->pageSizeF();
+    const QSize pixels(int(points.width() / kPointsPerInch * kPdfDpi),
+                       int(points.height() / kPointsPerInch * kPdfDpi));
+    if (IsTooLarge(pixels)) {
+        *error = TooLarge(pixels);
+        return {};
     }
+    QImage image = page->renderToImage(kPdfDpi, kPdfDpi);
+    if (image.isNull())
+        *error = Res::LoadString(Res::IDS_FILE_DAMAGED)
+                     .arg(Res::LoadString(Res::IDS_FILE_PDF_UNREADABLE));
+    else
+        WithResolution(&image, kPdfDpi);
+    return image;
+}
 
+QImage CInputFile::PicturePage(int index, QString* error)
+{
     QBuffer buffer(&m_data);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, m_format);
@@ -226,4 +222,14 @@ QImage CInputFile::Page(int index, QString* error)
     if (dpi >= kScanDpi)
         WithResolution(&image, dpi);
     return image;
+}
+
+QImage CInputFile::Page(int index, QString* error)
+{
+    std::lock_guard lock(m_mutex);
+    if (index < 0 || index >= m_nPages) {
+        *error = Res::LoadString(Res::IDS_FILE_DAMAGED).arg(QString());
+        return {};
+    }
+    return m_pPdf ? PdfPage(index, error) : PicturePage(index, error);
 }

@@ -42,6 +42,10 @@ public:
     QImage Page(int index, QString* error);
 
 private:
+    /// Page's work for a PDF, and for a picture file; m_mutex is held.
+    QImage PdfPage(int index, QString* error);
+    QImage PicturePage(int index, QString* error);
+
     std::mutex m_mutex;
     QByteArray m_data;
     QByteArray m_format;

@@ -1,6 +1,7 @@
 #include "recognition/Reading.h"
 
 #include "engine/CodeReader.h"
+#include "engine/PixelBudgets.h"
 #include "recognition/Adapter.h"
 #include "recognition/Exceptions.h"
 #include "res/Texts.h"
@@ -10,6 +11,7 @@
 #include <QEventLoop>
 #include <QPainter>
 
+#include <functional>
 #include <future>
 
 #include <sys/resource.h>
@@ -19,8 +21,6 @@ namespace {
 
 // How far the reading threads step back (nice steps) for the window's thread.
 constexpr int kReadingNice = 5;
-// Pictures up to this size (a 4K screen) are read while their codes are looked for.
-constexpr qint64 kCodesAlongsidePixels = 10'000'000;
 
 /// The picture with the codes painted over in the colour around them: the engine would only
 /// read their modules as a line of symbols.
@@ -80,6 +80,59 @@ void CReading::Wait()
         loop.exec();
 }
 
+namespace {
+
+using ReadPictureFile = std::function<void(QImage)>;
+
+/// Reads the picture while its codes are looked for, and again without them where there
+/// are some (*result cleared first); the codes.
+QList<Ocr::SCode> ReadWhileLookingForCodes(QImage picture, const ReadPictureFile& read,
+                                           const std::function<bool()>& isCancelled,
+                                           SPictureReading* result)
+{
+    std::future<QList<Ocr::SCode>> looking =
+        std::async(std::launch::async, [copy = picture] { return Ocr::ReadCodes(copy); });
+    std::exception_ptr failed;
+    try {
+        read(picture);
+    } catch (const CEngineException&) {
+        failed = std::current_exception();
+    }
+    QList<Ocr::SCode> codes = looking.get();
+    if (!codes.isEmpty() && !isCancelled()) {
+        result->strText.clear();
+        result->doubtful.clear();
+        result->words.clear();
+        failed = nullptr;
+        try {
+            read(WithoutCodes(picture, codes));
+        } catch (const CEngineException&) {
+            // A code alone is a result: its picture need not hold any text.
+        }
+    }
+    if (failed)
+        std::rethrow_exception(failed);
+    return codes;
+}
+
+/// Looks for the picture's codes first, then reads it without them, so that the picture
+/// goes once it is written; the codes.
+QList<Ocr::SCode> ReadWithoutCodes(QImage picture, const ReadPictureFile& read)
+{
+    const QList<Ocr::SCode> codes = Ocr::ReadCodes(picture);
+    QImage written = codes.isEmpty() ? std::move(picture) : WithoutCodes(picture, codes);
+    picture = QImage();
+    try {
+        read(std::move(written));
+    } catch (const CEngineException&) {
+        if (codes.isEmpty())
+            throw;
+    }
+    return codes;
+}
+
+} // namespace
+
 SPictureReading ReadPicture(Ocr::IEngine& engine, QImage picture, bool wantDoubtful, bool wantWords,
                             const std::atomic<bool>* cancelled)
 {
@@ -95,50 +148,16 @@ SPictureReading ReadPicture(Ocr::IEngine& engine, QImage picture, bool wantDoubt
     // where there are some. A larger one is looked at first, so that the picture
     // (hundreds of megabytes at 8000 x 6000) goes once it is written, before the engine
     // loads its own copy.
-    const bool alongside = qint64(picture.width()) * picture.height() <= kCodesAlongsidePixels;
-    std::future<QList<Ocr::SCode>> looking;
-    QList<Ocr::SCode> codes;
-    if (alongside)
-        looking = std::async(std::launch::async, [copy = picture] { return Ocr::ReadCodes(copy); });
-    else
-        codes = Ocr::ReadCodes(picture);
+    const bool alongside = qint64(picture.width()) * picture.height() <= Ocr::kCodesAlongsidePixels;
     const auto read = [&](QImage written) {
         SaveBitmapAsTiff(std::move(written), file.Descriptor(), file.Path());
         result.strText =
             RecognizeFile(engine, file.Path(), wantDoubtful ? &result.doubtful : nullptr,
                           ETokenRule::All, wantWords ? &result.words : nullptr);
     };
-    if (alongside) {
-        std::exception_ptr failed;
-        try {
-            read(picture);
-        } catch (const CEngineException&) {
-            failed = std::current_exception();
-        }
-        codes = looking.get();
-        if (!codes.isEmpty() && !isCancelled()) {
-            result.strText.clear();
-            result.doubtful.clear();
-            result.words.clear();
-            failed = nullptr;
-            try {
-                read(WithoutCodes(picture, codes));
-            } catch (const CEngineException&) {
-                // A code alone is a result: its picture need not hold any text.
-            }
-        }
-        if (failed)
-            std::rethrow_exception(failed);
-    } else {
-        QImage written = codes.isEmpty() ? std::move(picture) : WithoutCodes(picture, codes);
-        picture = QImage();
-        try {
-            read(std::move(written));
-        } catch (const CEngineException&) {
-            if (codes.isEmpty())
-                throw;
-        }
-    }
+    QList<Ocr::SCode> codes =
+        alongside ? ReadWhileLookingForCodes(std::move(picture), read, isCancelled, &result)
+                  : ReadWithoutCodes(std::move(picture), read);
     result.codes = std::move(codes);
     if (!file.Remove(&reason))
         throw CPlatformException(Res::LoadString(Res::IDS_TEMP_REMOVE_FAILED)

@@ -87,6 +87,10 @@ private slots:
         QTest::newRow("a plus stays") << "DejaVu Sans" << 26 << "+"
                                       << "+"
                                       << "+";
+        // A status light or a record button beside a label: a disc as tall as capitals.
+        QTest::newRow("a disc as tall as capitals stays") << "DejaVu Sans" << 26 << "\u25CF"
+                                                          << "O"
+                                                          << "O";
         QTest::newRow("a zero stays") << "DejaVu Sans Mono" << 26 << "0"
                                       << "0"
                                       << "0";

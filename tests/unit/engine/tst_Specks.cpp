@@ -1,6 +1,8 @@
 // Lines that are only a photograph's streaks read as letters, the dots of a capital umlaut
 // read as a mark on the line above, and what stays.
 
+#include "engine/LinePasses.h"
+#include "engine/Pipeline.h"
 #include "engine/Specks.h"
 
 #include <QTest>
@@ -126,6 +128,14 @@ private slots:
         QTest::newRow("the next line in another block")
             << QList<SReadLine>{first(QStringLiteral("_"), QRect(246, 26, 8, 3)), otherBlock}
             << QStringList{under + QStringLiteral(" _"), next};
+        // A closing quote high on a line whose box reaches down over the next one (a tall
+        // word ends it): close enough above the "\u00DC" to be its dots, but a mark of its
+        // own line.
+        const SReadLine tall = Placed({{QStringLiteral("Gr\u00F6\u00DFe"), QRect(0, 0, 50, 28)},
+                                       {QStringLiteral("Stra\u00DFe"), QRect(60, 0, 60, 60)},
+                                       {QStringLiteral("\""), QRect(246, 22, 8, 6)}});
+        QTest::newRow("a quote in the upper half of its line")
+            << QList<SReadLine>{tall, second} << QStringList{under + QStringLiteral(" \""), next};
     }
     void dropsUmlautDots()
     {
@@ -134,6 +144,37 @@ private slots:
         const QStringList before = Texts(lines);
         QCOMPARE(Ocr::DropUmlautDots(lines), before != kept);
         QCOMPARE(Texts(lines), kept);
+    }
+
+    /// The reading's passes over its lines drop the dots unless that step is off.
+    void readingDropsUmlautDots_data()
+    {
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<QString>("first");
+
+        QTest::newRow("step on") << true << QStringLiteral("Gr\u00F6\u00DFe Stra\u00DFe");
+        QTest::newRow("step off") << false << QStringLiteral("Gr\u00F6\u00DFe Stra\u00DFe _");
+    }
+    void readingDropsUmlautDots()
+    {
+        QFETCH(bool, on);
+        QFETCH(QString, first);
+        QList<SReadLine> lines{
+            Placed({{QStringLiteral("Gr\u00F6\u00DFe"), QRect(0, 0, 50, 28)},
+                    {QStringLiteral("Stra\u00DFe"), QRect(60, 0, 60, 28)},
+                    {QStringLiteral("_"), QRect(246, 26, 8, 3)}}),
+            Placed({{QStringLiteral("\u00C4nderungen"), QRect(0, 34, 150, 28)},
+                    {QStringLiteral("\u00DCbersetzungen"), QRect(240, 34, 190, 28)}})};
+        // A blank page: no pass that looks at the ink finds anything.
+        QImage grey(440, 70, QImage::Format_Grayscale8);
+        grey.fill(255);
+        Ocr::CPipeline::SetOn(Ocr::EStep::UmlautDots, on);
+        const bool changed = Ocr::RunLinePasses(lines, grey, {});
+        Ocr::CPipeline::Reset();
+        if (on)
+            QVERIFY(changed);
+        QCOMPARE(Texts(lines),
+                 (QStringList{first, QStringLiteral("\u00C4nderungen \u00DCbersetzungen")}));
     }
 
     void dropsStreaks()

@@ -228,6 +228,8 @@ void TestTokenRepair::correctTextStays_data()
     row("Latin and Cyrillic apart in a token", "PDF-файл USB-порт e-mail-адрес");
     row("curly quotes of prose", "She said \u201Cyes\u201D and \u201Cno\u201D, then \"maybe\".");
     row("German quotes", "Er schrieb \u201EDanke\u201C und \u201Egern\u201C.");
+    // Curly quotes are made straight only where the straight ones are more.
+    row("as many straight quotes as curly ones", "She said \u201Cyes\u201D, he said \"no\".");
     row("apostrophes of prose", "It\u2019s the user\u2019s file, isn't it?");
     row("dollars", "$PATH A$ US$ 100$ $HOME/bin");
     row("a 5 after capitals", "HTML5 MP5 МВД5 ТО5 \u041D\u0422\u0422\u04205x");
