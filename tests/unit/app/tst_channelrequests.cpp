@@ -150,8 +150,8 @@ private slots:
         // Bringing forward never waits: it raises a start-up message or an open dialog.
         row("show while starting", show, Starting, MessageKind::Accepted, none, true);
         row("show while busy", show, DialogBusy, MessageKind::Accepted, none, true);
-        row("region", scan(ScanSource::Region), Ready, MessageKind::Accepted,
-            Res::ID_SOURCE_REGION, false);
+        row("region", scan(ScanSource::Region), Ready, MessageKind::Accepted, Res::ID_SOURCE_REGION,
+            false);
         row("window", scan(ScanSource::Window), Ready, MessageKind::Accepted,
             Res::ID_SOURCE_FOREGROUND, false);
         row("clipboard", scan(ScanSource::Clipboard), Ready, MessageKind::Accepted,
@@ -307,7 +307,8 @@ private:
             const QStringList rows = printed.split(u'\n');
             QCOMPARE(rows.size(), 2);
             QVERIFY(rows.at(0).startsWith(QStringLiteral("page\t")));
-            QVERIFY2(rows.at(1).contains(QStringLiteral("\t4\t6\t60\t14\t")), qPrintable(rows.at(1)));
+            QVERIFY2(rows.at(1).contains(QStringLiteral("\t4\t6\t60\t14\t")),
+                     qPrintable(rows.at(1)));
             QVERIFY(rows.at(1).endsWith(QStringLiteral("\tWörter")));
             return;
         }
