@@ -14,7 +14,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QLocale>
 
@@ -23,7 +22,6 @@
 #include <memory>
 #include <mutex>
 #include <new>
-#include <optional>
 #include <thread>
 #include <vector>
 
@@ -56,7 +54,6 @@ void Say(const QString& name, const QString& text)
 /// One input as the run reads it.
 struct SInput
 {
-    QString path;
     /// What headers and messages call it.
     QString name;
     std::unique_ptr<CInputFile> file;
@@ -210,7 +207,6 @@ std::vector<SInput> OpenInputs(const QStringList& files, int* exitCode)
     QString error;
     for (const QString& path : files) {
         SInput input;
-        input.path = path;
         input.name = path == QStringLiteral("-") ? QStringLiteral("standard input") : path;
         input.file = std::make_unique<CInputFile>();
         if (!input.file->Open(path, &error)) {

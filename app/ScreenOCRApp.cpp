@@ -5,6 +5,7 @@
 #include "engine/LanguageCheck.h"
 #include "engine/TesseractEngine.h"
 #include "platform/ClipboardKeeper.h"
+#include "res/Texts.h"
 #include "vob/CommandChannel.h"
 #include "vob/MessageBox.h"
 #include "vob/Profile.h"
@@ -96,7 +97,6 @@ private:
 
 CScreenOCRApp::CScreenOCRApp(int& argc, char** argv, const SCommandLine& command)
     : QApplication(argc, argv), m_command(command),
-      m_language(Res::ChooseLanguage(QLocale::system())),
       m_pDialogTarget(std::make_unique<CDialogTarget>(m_dlg)),
       m_pRequests(std::make_unique<CChannelRequests>(*m_pDialogTarget))
 {
@@ -107,7 +107,7 @@ CScreenOCRApp::CScreenOCRApp(int& argc, char** argv, const SCommandLine& command
     // The main dialog hides during a capture while message boxes come and go; the program
     // ends only when the dialog itself has ended.
     setQuitOnLastWindowClosed(false);
-    Res::InstallLanguage(*this, m_language);
+    Res::InstallLanguage(*this, Res::ChooseLanguage(QLocale::system()));
 }
 
 CScreenOCRApp::~CScreenOCRApp() = default;

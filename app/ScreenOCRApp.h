@@ -4,7 +4,6 @@
 #include "control/ScreenOCRDlg.h"
 #include "engine/LanguageData.h"
 #include "engine/Ref.h"
-#include "res/Texts.h"
 #include "vob/SingleInstance.h"
 
 #include <QApplication>
@@ -76,7 +75,6 @@ private:
     void OnStopRequested();
 
     SCommandLine m_command;
-    Res::Language m_language;
     CScreenOCRDlg m_dlg;
     std::unique_ptr<CDialogTarget> m_pDialogTarget;
     std::unique_ptr<CChannelRequests> m_pRequests;
