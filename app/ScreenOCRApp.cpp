@@ -219,6 +219,8 @@ bool CScreenOCRApp::InitInstance()
     const std::optional<Vob::CSingleInstance::EState> state = TakeGuard(s_singleInstance);
     if (!state)
         return false;
+    // Logout, kill and a terminal's Ctrl+C end Quillion like a normal exit: the window's
+    // position is saved, the text handed on, the temporary picture removed.
     m_pStopSignals = std::make_unique<CStopSignals>();
     connect(m_pStopSignals.get(), &CStopSignals::StopRequested, this,
             &CScreenOCRApp::OnStopRequested);
