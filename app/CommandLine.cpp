@@ -27,98 +27,142 @@ constexpr SSourceOption kSources[] = {
     {"clipboard", Res::ID_SOURCE_CLIPBOARD, Res::IDS_CMD_CLIPBOARD},
 };
 
-} // namespace
-
-SCommandLine ParseCommandLine(const QStringList& arguments)
+/// The options besides the sources, made once for a parse.
+struct SOptions
 {
-    QCommandLineParser parser;
+    QCommandLineOption print{QStringLiteral("print")};
+    QCommandLineOption tray{QStringLiteral("tray")};
+    // A flag: the files are the words that are no options, so that "--file --format tsv a.png"
+    // does not take "--format" for a file.
+    QCommandLineOption file{QStringLiteral("file")};
+    QCommandLineOption format{QStringLiteral("format"), QString(), QStringLiteral("format")};
+    QCommandLineOption lang{QStringLiteral("lang"), QString(), QStringLiteral("languages")};
+    QCommandLineOption lineBreaks{QStringLiteral("line-breaks"), QString(), QStringLiteral("mode")};
+    QCommandLineOption help{QStringList{QStringLiteral("h"), QStringLiteral("help")}};
+    QCommandLineOption version{QStringList{QStringLiteral("v"), QStringLiteral("version")}};
+};
+
+void AddOptions(QCommandLineParser& parser, const SOptions& options)
+{
     parser.setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsOptions);
     for (const SSourceOption& option : kSources)
         parser.addOption(QCommandLineOption(QString::fromLatin1(option.name)));
-    const QCommandLineOption print(QStringLiteral("print"));
-    const QCommandLineOption tray(QStringLiteral("tray"));
-    // A flag: the files are the words that are no options, so that "--file --format tsv a.png"
-    // does not take "--format" for a file.
-    const QCommandLineOption file(QStringLiteral("file"));
-    const QCommandLineOption format(QStringLiteral("format"), QString(), QStringLiteral("format"));
-    const QCommandLineOption lang(QStringLiteral("lang"), QString(), QStringLiteral("languages"));
-    const QCommandLineOption lineBreaks(QStringLiteral("line-breaks"), QString(),
-                                        QStringLiteral("mode"));
-    parser.addOptions({file, format, lang, lineBreaks});
-    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")});
-    const QCommandLineOption version(QStringList{QStringLiteral("v"), QStringLiteral("version")});
-    parser.addOptions({print, tray, help, version});
+    parser.addOptions({options.file, options.format, options.lang, options.lineBreaks});
+    parser.addOptions({options.print, options.tray, options.help, options.version});
+}
 
-    SCommandLine result;
-    const auto fail = [&](const QString& error) {
-        result.action = SCommandLine::Action::Error;
-        result.error = error;
-        return result;
-    };
+/// Why the parser refused the arguments.
+QString ParseFailure(const QCommandLineParser& parser)
+{
+    const QStringList unknown = parser.unknownOptionNames();
+    if (!unknown.isEmpty()) {
+        const QString& name = unknown.first();
+        return Res::LoadString(Res::IDS_CMD_UNKNOWN_OPTION)
+            .arg((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name);
+    }
+    // Values given to options that take none ("--region=x") and the like.
+    return parser.errorText();
+}
 
-    if (!parser.parse(arguments)) {
-        const QStringList unknown = parser.unknownOptionNames();
-        if (!unknown.isEmpty()) {
-            const QString& name = unknown.first();
-            return fail(
-                Res::LoadString(Res::IDS_CMD_UNKNOWN_OPTION)
-                    .arg((name.size() == 1 ? QStringLiteral("-") : QStringLiteral("--")) + name));
-        }
-        // Values given to options that take none ("--region=x") and the like.
-        return fail(parser.errorText());
-    }
-    const bool files = parser.isSet(file);
-    if (!files && !parser.positionalArguments().isEmpty())
-        return fail(Res::LoadString(Res::IDS_CMD_UNEXPECTED_ARGUMENT)
-                        .arg(parser.positionalArguments().first()));
-
-    if (parser.isSet(help)) {
-        result.action = SCommandLine::Action::Help;
-        return result;
-    }
-    if (parser.isSet(version)) {
-        result.action = SCommandLine::Action::Version;
-        return result;
-    }
+/// The one source given, if any; the error for more than one.
+QString ReadSource(const QCommandLineParser& parser, SCommandLine& result)
+{
     for (const SSourceOption& option : kSources) {
         if (!parser.isSet(QString::fromLatin1(option.name)))
             continue;
         if (result.source != 0)
-            return fail(Res::LoadString(Res::IDS_CMD_ONE_SOURCE));
+            return Res::LoadString(Res::IDS_CMD_ONE_SOURCE);
         result.source = option.source;
     }
-    result.print = parser.isSet(print);
-    result.tray = parser.isSet(tray);
-    if (files && (result.print || result.source != 0))
-        return fail(Res::LoadString(Res::IDS_CMD_FILE_ALONE));
-    if (result.print && result.source == 0)
-        return fail(Res::LoadString(Res::IDS_CMD_PRINT_NEEDS_SOURCE));
-    if (parser.isSet(format)) {
-        result.format = parser.value(format);
-        EOutputFormat known = EOutputFormat::Text;
-        if (!OutputFormatFromName(result.format, &known))
-            return fail(Res::LoadString(Res::IDS_CMD_BAD_FORMAT).arg(result.format));
-        if (!files && !result.print)
-            return fail(Res::LoadString(Res::IDS_CMD_FORMAT_NEEDS));
-    }
-    for (const QCommandLineOption* only : {&lang, &lineBreaks}) {
+    return {};
+}
+
+/// --format, for --print or --file only.
+QString ReadFormat(const QCommandLineParser& parser, const SOptions& options, bool files,
+                   SCommandLine& result)
+{
+    if (!parser.isSet(options.format))
+        return {};
+    result.format = parser.value(options.format);
+    EOutputFormat known = EOutputFormat::Text;
+    if (!OutputFormatFromName(result.format, &known))
+        return Res::LoadString(Res::IDS_CMD_BAD_FORMAT).arg(result.format);
+    if (!files && !result.print)
+        return Res::LoadString(Res::IDS_CMD_FORMAT_NEEDS);
+    return {};
+}
+
+/// --lang and --line-breaks, which only --file takes, and the files themselves.
+QString ReadFileOptions(const QCommandLineParser& parser, const SOptions& options, bool files,
+                        SCommandLine& result)
+{
+    for (const QCommandLineOption* only : {&options.lang, &options.lineBreaks}) {
         if (parser.isSet(*only) && !files)
-            return fail(Res::LoadString(Res::IDS_CMD_FILE_OPTION_ONLY)
-                            .arg(QStringLiteral("--") + only->names().constFirst()));
+            return Res::LoadString(Res::IDS_CMD_FILE_OPTION_ONLY)
+                .arg(QStringLiteral("--") + only->names().constFirst());
     }
-    if (parser.isSet(lineBreaks)) {
-        result.lineBreaks = parser.value(lineBreaks);
+    if (parser.isSet(options.lineBreaks)) {
+        result.lineBreaks = parser.value(options.lineBreaks);
         if (result.lineBreaks != QStringLiteral("keep") &&
             result.lineBreaks != QStringLiteral("paragraphs") &&
             result.lineBreaks != QStringLiteral("single"))
-            return fail(Res::LoadString(Res::IDS_CMD_BAD_LINE_BREAKS).arg(result.lineBreaks));
+            return Res::LoadString(Res::IDS_CMD_BAD_LINE_BREAKS).arg(result.lineBreaks);
     }
-    result.languages = parser.value(lang);
+    result.languages = parser.value(options.lang);
     if (files) {
         result.action = SCommandLine::Action::Files;
         result.files = parser.positionalArguments();
         if (result.files.isEmpty())
-            return fail(Res::LoadString(Res::IDS_CMD_FILE_NEEDS_PATH));
+            return Res::LoadString(Res::IDS_CMD_FILE_NEEDS_PATH);
+    }
+    return {};
+}
+
+/// Fills result from the arguments in the order their checks are made; the first error,
+/// empty when there is none.
+QString Parse(QCommandLineParser& parser, const QStringList& arguments, const SOptions& options,
+              SCommandLine& result)
+{
+    if (!parser.parse(arguments))
+        return ParseFailure(parser);
+    const bool files = parser.isSet(options.file);
+    if (!files && !parser.positionalArguments().isEmpty())
+        return Res::LoadString(Res::IDS_CMD_UNEXPECTED_ARGUMENT)
+            .arg(parser.positionalArguments().first());
+
+    if (parser.isSet(options.help)) {
+        result.action = SCommandLine::Action::Help;
+        return {};
+    }
+    if (parser.isSet(options.version)) {
+        result.action = SCommandLine::Action::Version;
+        return {};
+    }
+    if (QString error = ReadSource(parser, result); !error.isEmpty())
+        return error;
+    result.print = parser.isSet(options.print);
+    result.tray = parser.isSet(options.tray);
+    if (files && (result.print || result.source != 0))
+        return Res::LoadString(Res::IDS_CMD_FILE_ALONE);
+    if (result.print && result.source == 0)
+        return Res::LoadString(Res::IDS_CMD_PRINT_NEEDS_SOURCE);
+    if (QString error = ReadFormat(parser, options, files, result); !error.isEmpty())
+        return error;
+    return ReadFileOptions(parser, options, files, result);
+}
+
+} // namespace
+
+SCommandLine ParseCommandLine(const QStringList& arguments)
+{
+    const SOptions options;
+    QCommandLineParser parser;
+    AddOptions(parser, options);
+    SCommandLine result;
+    QString error = Parse(parser, arguments, options, result);
+    if (!error.isEmpty()) {
+        result.action = SCommandLine::Action::Error;
+        result.error = std::move(error);
     }
     return result;
 }

@@ -14,7 +14,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QFileInfo>
 #include <QJsonDocument>
 #include <QLocale>
 
@@ -23,7 +22,6 @@
 #include <memory>
 #include <mutex>
 #include <new>
-#include <optional>
 #include <thread>
 #include <vector>
 
@@ -56,7 +54,6 @@ void Say(const QString& name, const QString& text)
 /// One input as the run reads it.
 struct SInput
 {
-    QString path;
     /// What headers and messages call it.
     QString name;
     std::unique_ptr<CInputFile> file;
@@ -202,6 +199,208 @@ private:
     bool m_bBarShown = false;
 };
 
+/// Every input opened first, so that each one that cannot be read is named at once; those
+/// are left out and make the exit code EXIT_USAGE.
+std::vector<SInput> OpenInputs(const QStringList& files, int* exitCode)
+{
+    std::vector<SInput> inputs;
+    QString error;
+    for (const QString& path : files) {
+        SInput input;
+        input.name = path == QStringLiteral("-") ? QStringLiteral("standard input") : path;
+        input.file = std::make_unique<CInputFile>();
+        if (!input.file->Open(path, &error)) {
+            Say(input.name, error);
+            *exitCode = EXIT_USAGE;
+            continue;
+        }
+        input.pages = input.file->PageCount();
+        inputs.push_back(std::move(input));
+    }
+    return inputs;
+}
+
+/// Every page of every input, in order.
+std::vector<SJob> PageJobs(const std::vector<SInput>& inputs)
+{
+    std::vector<SJob> jobs;
+    for (qsizetype i = 0; i < qsizetype(inputs.size()); ++i) {
+        for (int page = 0; page < inputs.at(size_t(i)).pages; ++page)
+            jobs.push_back(SJob{i, page, false, {}, {}});
+    }
+    return jobs;
+}
+
+/// One engine for each page read at once, each loaded before any page is read, so that a
+/// language that cannot load ends the run before it has begun. None, once said, when one
+/// does not load.
+std::vector<std::unique_ptr<Ocr::CTesseractEngine>> LoadEngines(const QString& languages,
+                                                                int workers, int cores)
+{
+    std::vector<std::unique_ptr<Ocr::CTesseractEngine>> engines;
+    for (int i = 0; i < workers; ++i) {
+        auto engine = std::make_unique<Ocr::CTesseractEngine>(languages);
+        engine->SetInstances(std::max(1, cores / workers));
+        // Tesseract's own notes ("Detected 12 diacritics") would go between the messages.
+        engine->SetVariables({{QByteArrayLiteral("debug_file"), QByteArrayLiteral("/dev/null")}});
+        Ocr::IDocument* probe = nullptr;
+        if (Ocr::Failed(engine->CreateDocument(&probe))) {
+            const QString folder = Ocr::LanguageData::Folder();
+            Say(QString(),
+                Res::LoadString(Res::IDS_CMD_ENGINE_FAILED)
+                    .arg(languages, folder.isEmpty() ? Res::LoadString(Res::IDS_NO_LANGUAGE_FOLDER)
+                                                     : QDir::toNativeSeparators(folder)));
+            return {};
+        }
+        probe->Release();
+        engines.push_back(std::move(engine));
+    }
+    return engines;
+}
+
+/// Reads the jobs' pages on threads of their own, one for each engine, taking the jobs in
+/// order; the threads are joined when it goes.
+class CPageReaders
+{
+public:
+    CPageReaders(std::vector<SJob>& jobs, const std::vector<SInput>& inputs, ELineBreaks lineBreaks,
+                 bool wantWords)
+        : m_jobs(jobs), m_inputs(inputs), m_eLineBreaks(lineBreaks), m_bWantWords(wantWords)
+    {
+    }
+    ~CPageReaders()
+    {
+        for (std::thread& thread : m_threads)
+            thread.join();
+    }
+    CPageReaders(const CPageReaders&) = delete;
+    CPageReaders& operator=(const CPageReaders&) = delete;
+
+    void Start(const std::vector<std::unique_ptr<Ocr::CTesseractEngine>>& engines)
+    {
+        for (const std::unique_ptr<Ocr::CTesseractEngine>& engine : engines)
+            m_threads.emplace_back([this, engine = engine.get()] { Work(*engine); });
+    }
+    /// Returns once the job's page has been read.
+    void WaitFor(const SJob& job)
+    {
+        std::unique_lock lock(m_mutex);
+        m_finished.wait(lock, [&job] { return job.done; });
+    }
+
+private:
+    void Work(Ocr::CTesseractEngine& engine)
+    {
+        for (;;) {
+            SJob* job = nullptr;
+            CInputFile* file = nullptr;
+            {
+                std::lock_guard lock(m_mutex);
+                if (m_nNext >= m_jobs.size())
+                    return;
+                job = &m_jobs.at(m_nNext++);
+                file = m_inputs.at(size_t(job->input)).file.get();
+            }
+            QString pageError;
+            QImage picture = file->Page(job->page, &pageError);
+            if (picture.isNull())
+                job->error = pageError;
+            else
+                ReadPage(engine, std::move(picture), m_eLineBreaks, m_bWantWords, job);
+            {
+                std::lock_guard lock(m_mutex);
+                job->done = true;
+            }
+            m_finished.notify_all();
+        }
+    }
+
+    std::vector<SJob>& m_jobs;
+    const std::vector<SInput>& m_inputs;
+    const ELineBreaks m_eLineBreaks;
+    const bool m_bWantWords;
+    std::mutex m_mutex;
+    std::condition_variable m_finished;
+    std::size_t m_nNext = 0; // guarded by m_mutex
+    std::vector<std::thread> m_threads;
+};
+
+/// The pages' results on standard output in the format asked for: text with a header for
+/// each page as head(1) parts the files it shows, TSV rows under one header, or one JSON
+/// document.
+class CPageWriter
+{
+public:
+    CPageWriter(EOutputFormat format, bool headers) : m_eFormat(format), m_bHeaders(headers)
+    {
+        if (m_eFormat == EOutputFormat::Tsv)
+            Write(stdout, TsvHeader());
+        else if (m_eFormat == EOutputFormat::Json)
+            Write(stdout, "{\"pages\": [\n");
+    }
+    void WritePage(const QString& name, const SPageWords& page)
+    {
+        QByteArray out;
+        if (m_eFormat == EOutputFormat::Json) {
+            out = (m_bFirst ? QByteArray() : QByteArrayLiteral(",\n")) +
+                  QJsonDocument(PageJson(page)).toJson(QJsonDocument::Compact);
+        } else {
+            if (m_bHeaders)
+                out = (m_bFirst ? QByteArray() : QByteArrayLiteral("\n")) +
+                      (QStringLiteral("==> ") + name + QStringLiteral(" <==\n")).toUtf8();
+            if (m_eFormat == EOutputFormat::Tsv)
+                out += TsvRows(page);
+            else if (!page.text.isEmpty())
+                out += page.text.toUtf8() + '\n';
+        }
+        Write(stdout, out);
+        std::fflush(stdout);
+        m_bFirst = false;
+    }
+    void Finish()
+    {
+        if (m_eFormat == EOutputFormat::Json)
+            Write(stdout, "\n]}\n");
+        std::fflush(stdout);
+    }
+
+private:
+    const EOutputFormat m_eFormat;
+    const bool m_bHeaders;
+    bool m_bFirst = true;
+};
+
+/// The results in the order of the inputs, each as soon as those before it have gone; the
+/// exit code, starting from the one the inputs' opening left.
+int DeliverPages(std::vector<SJob>& jobs, std::vector<SInput>& inputs, CPageReaders& readers,
+                 CPageWriter& writer, int exitCode)
+{
+    CProgress progress(int(jobs.size()));
+    for (SJob& job : jobs) {
+        readers.WaitFor(job);
+        SInput& input = inputs.at(size_t(job.input));
+        ++input.pagesDone;
+        const QString name =
+            input.pages > 1 ? input.name + u'#' + QString::number(job.page + 1) : input.name;
+        if (!job.error.isEmpty()) {
+            progress.BeforeMessage();
+            Say(name, job.error);
+            exitCode = EXIT_USAGE;
+        } else {
+            job.result.name = input.name;
+            job.result.page = job.page + 1;
+            input.anyText = input.anyText || !job.result.text.isEmpty();
+            writer.WritePage(name, job.result);
+        }
+        // The page's picture and words are not needed any more.
+        job.result = SPageWords{};
+        if (input.pagesDone == input.pages && !input.anyText && exitCode == EXIT_DELIVERED)
+            exitCode = EXIT_NO_TEXT;
+        progress.PageDone(input, int(inputs.size()));
+    }
+    return exitCode;
+}
+
 } // namespace
 
 int RunFileCommand(const SCommandLine& command, int& argc, char** argv)
@@ -221,142 +420,27 @@ int RunFileCommand(const SCommandLine& command, int& argc, char** argv)
     }
     const ELineBreaks lineBreaks = RunLineBreaks(command.lineBreaks);
 
-    // Every input is opened first, so that each one that cannot be read is named at once.
-    std::vector<SInput> inputs;
     int exitCode = EXIT_DELIVERED;
-    for (const QString& path : command.files) {
-        SInput input;
-        input.path = path;
-        input.name = path == QStringLiteral("-") ? QStringLiteral("standard input") : path;
-        input.file = std::make_unique<CInputFile>();
-        if (!input.file->Open(path, &error)) {
-            Say(input.name, error);
-            exitCode = EXIT_USAGE;
-            continue;
-        }
-        input.pages = input.file->PageCount();
-        inputs.push_back(std::move(input));
-    }
-    std::vector<SJob> jobs;
-    for (qsizetype i = 0; i < qsizetype(inputs.size()); ++i) {
-        for (int page = 0; page < inputs.at(size_t(i)).pages; ++page)
-            jobs.push_back(SJob{i, page, false, {}, {}});
-    }
-    const bool headers = command.files.size() > 1 || jobs.size() > 1;
+    std::vector<SInput> inputs = OpenInputs(command.files, &exitCode);
+    std::vector<SJob> jobs = PageJobs(inputs);
     if (jobs.empty()) {
         // A script that reads the JSON still gets a document to read.
         if (format == EOutputFormat::Json)
             Write(stdout, "{\"pages\": [\n]}\n");
         return exitCode;
     }
-
     const int cores = Ocr::UsableCores();
     const int workers = std::min({cores, kMaxPagesAtOnce, int(jobs.size())});
-    // Every engine loads before any page is read, so a language that cannot load ends the
-    // run before it has begun.
-    std::vector<std::unique_ptr<Ocr::CTesseractEngine>> engines;
-    for (int i = 0; i < workers; ++i) {
-        auto engine = std::make_unique<Ocr::CTesseractEngine>(languages);
-        engine->SetInstances(std::max(1, cores / workers));
-        // Tesseract's own notes ("Detected 12 diacritics") would go between the messages.
-        engine->SetVariables({{QByteArrayLiteral("debug_file"), QByteArrayLiteral("/dev/null")}});
-        Ocr::IDocument* probe = nullptr;
-        if (Ocr::Failed(engine->CreateDocument(&probe))) {
-            const QString folder = Ocr::LanguageData::Folder();
-            Say(QString(),
-                Res::LoadString(Res::IDS_CMD_ENGINE_FAILED)
-                    .arg(languages, folder.isEmpty() ? Res::LoadString(Res::IDS_NO_LANGUAGE_FOLDER)
-                                                     : QDir::toNativeSeparators(folder)));
-            return EXIT_USAGE;
-        }
-        probe->Release();
-        engines.push_back(std::move(engine));
-    }
+    const std::vector<std::unique_ptr<Ocr::CTesseractEngine>> engines =
+        LoadEngines(languages, workers, cores);
+    if (engines.empty())
+        return EXIT_USAGE;
 
-    std::mutex mutex;
-    std::condition_variable finished;
-    qsizetype next = 0; // guarded by mutex
-    const bool wantWords = format != EOutputFormat::Text;
-    const auto work = [&](Ocr::CTesseractEngine& engine) {
-        for (;;) {
-            SJob* job = nullptr;
-            CInputFile* file = nullptr;
-            {
-                std::lock_guard lock(mutex);
-                if (next >= qsizetype(jobs.size()))
-                    return;
-                job = &jobs.at(size_t(next++));
-                file = inputs.at(size_t(job->input)).file.get();
-            }
-            QString pageError;
-            QImage picture = file->Page(job->page, &pageError);
-            if (picture.isNull())
-                job->error = pageError;
-            else
-                ReadPage(engine, std::move(picture), lineBreaks, wantWords, job);
-            {
-                std::lock_guard lock(mutex);
-                job->done = true;
-            }
-            finished.notify_all();
-        }
-    };
-    std::vector<std::thread> threads;
-    for (const std::unique_ptr<Ocr::CTesseractEngine>& engine : engines)
-        threads.emplace_back([&work, engine = engine.get()] { work(*engine); });
-
-    // The results go out in the order of the inputs, each as soon as those before it have.
-    CProgress progress(int(jobs.size()));
-    if (format == EOutputFormat::Tsv)
-        Write(stdout, TsvHeader());
-    else if (format == EOutputFormat::Json)
-        Write(stdout, "{\"pages\": [\n");
-    bool first = true;
-    for (SJob& job : jobs) {
-        {
-            std::unique_lock lock(mutex);
-            finished.wait(lock, [&job] { return job.done; });
-        }
-        SInput& input = inputs.at(size_t(job.input));
-        ++input.pagesDone;
-        const QString name =
-            input.pages > 1 ? input.name + u'#' + QString::number(job.page + 1) : input.name;
-        if (!job.error.isEmpty()) {
-            progress.BeforeMessage();
-            Say(name, job.error);
-            exitCode = EXIT_USAGE;
-        } else {
-            job.result.name = input.name;
-            job.result.page = job.page + 1;
-            input.anyText = input.anyText || !job.result.text.isEmpty();
-            QByteArray out;
-            if (format == EOutputFormat::Json) {
-                out = (first ? QByteArray() : QByteArrayLiteral(",\n")) +
-                      QJsonDocument(PageJson(job.result)).toJson(QJsonDocument::Compact);
-            } else {
-                // As head(1) parts the files it shows.
-                if (headers)
-                    out = (first ? QByteArray() : QByteArrayLiteral("\n")) +
-                          (QStringLiteral("==> ") + name + QStringLiteral(" <==\n")).toUtf8();
-                if (format == EOutputFormat::Tsv)
-                    out += TsvRows(job.result);
-                else if (!job.result.text.isEmpty())
-                    out += job.result.text.toUtf8() + '\n';
-            }
-            Write(stdout, out);
-            std::fflush(stdout);
-            first = false;
-        }
-        // The page's picture and words are not needed any more.
-        job.result = SPageWords{};
-        if (input.pagesDone == input.pages && !input.anyText && exitCode == EXIT_DELIVERED)
-            exitCode = EXIT_NO_TEXT;
-        progress.PageDone(input, int(inputs.size()));
-    }
-    for (std::thread& thread : threads)
-        thread.join();
-    if (format == EOutputFormat::Json)
-        Write(stdout, "\n]}\n");
-    std::fflush(stdout);
+    // Declared after the engines, so that its threads are joined before they go.
+    CPageReaders readers(jobs, inputs, lineBreaks, format != EOutputFormat::Text);
+    readers.Start(engines);
+    CPageWriter writer(format, command.files.size() > 1 || jobs.size() > 1);
+    exitCode = DeliverPages(jobs, inputs, readers, writer, exitCode);
+    writer.Finish();
     return exitCode;
 }

@@ -1,77 +1,32 @@
 #include "app/ScreenOCRApp.h"
 
+#include "app/ChannelRequests.h"
+#include "app/StopSignals.h"
 #include "engine/LanguageCheck.h"
-#include "engine/LanguageData.h"
 #include "engine/TesseractEngine.h"
 #include "platform/ClipboardKeeper.h"
+#include "res/Texts.h"
 #include "vob/CommandChannel.h"
 #include "vob/MessageBox.h"
 #include "vob/Profile.h"
-#include "vob/SingleInstance.h"
 #include "vob/TempFile.h"
 
 #include <QDir>
 #include <QElapsedTimer>
 #include <QImageWriter>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonObject>
 #include <QLocale>
 #include <QStandardPaths>
 #include <QThread>
 #include <QTimer>
-
-#include <QSocketNotifier>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <pthread.h>
-#include <sys/socket.h>
 #include <unistd.h>
 
 namespace {
-
-Vob::PrintFormat PrintFormatOf(const QString& name)
-{
-    EOutputFormat format = EOutputFormat::Text;
-    OutputFormatFromName(name, &format);
-    switch (format) {
-    case EOutputFormat::Tsv:
-        return Vob::PrintFormat::Tsv;
-    case EOutputFormat::Json:
-        return Vob::PrintFormat::Json;
-    case EOutputFormat::Text:
-        break;
-    }
-    return Vob::PrintFormat::Text;
-}
-
-Vob::ScanSource SourceOfCommand(int commandId)
-{
-    switch (commandId) {
-    case Res::ID_SOURCE_FOREGROUND:
-        return Vob::ScanSource::Window;
-    case Res::ID_SOURCE_CLIPBOARD:
-        return Vob::ScanSource::Clipboard;
-    default:
-        return Vob::ScanSource::Region;
-    }
-}
-
-int CommandOfSource(Vob::ScanSource source)
-{
-    switch (source) {
-    case Vob::ScanSource::Window:
-        return Res::ID_SOURCE_FOREGROUND;
-    case Vob::ScanSource::Clipboard:
-        return Res::ID_SOURCE_CLIPBOARD;
-    case Vob::ScanSource::Region:
-        break;
-    }
-    return Res::ID_SOURCE_REGION;
-}
 
 void PrintLine(std::FILE* stream, const QString& text)
 {
@@ -123,9 +78,27 @@ int DeliverText(const QString& text)
 
 } // namespace
 
+/// The main dialog as the command channel's requests see it.
+class CScreenOCRApp::CDialogTarget final : public CChannelRequests::ITarget
+{
+public:
+    explicit CDialogTarget(CScreenOCRDlg& dlg) : m_dlg(dlg) {}
+    void BringToFront(const QByteArray& activationToken) override
+    {
+        m_dlg.BringToFront(activationToken);
+    }
+    bool IsBusy() const override { return m_dlg.IsBusy(); }
+    void RunSource(int commandId) override { m_dlg.RunSource(commandId); }
+    const SPageWords& LastReading() const override { return m_dlg.LastReading(); }
+
+private:
+    CScreenOCRDlg& m_dlg;
+};
+
 CScreenOCRApp::CScreenOCRApp(int& argc, char** argv, const SCommandLine& command)
     : QApplication(argc, argv), m_command(command),
-      m_language(Res::ChooseLanguage(QLocale::system()))
+      m_pDialogTarget(std::make_unique<CDialogTarget>(m_dlg)),
+      m_pRequests(std::make_unique<CChannelRequests>(*m_pDialogTarget))
 {
     setOrganizationName(QStringLiteral("Brantwick"));
     setApplicationName(QStringLiteral("Quillion"));
@@ -134,44 +107,10 @@ CScreenOCRApp::CScreenOCRApp(int& argc, char** argv, const SCommandLine& command
     // The main dialog hides during a capture while message boxes come and go; the program
     // ends only when the dialog itself has ended.
     setQuitOnLastWindowClosed(false);
-    Res::InstallLanguage(*this, m_language);
+    Res::InstallLanguage(*this, Res::ChooseLanguage(QLocale::system()));
 }
 
 CScreenOCRApp::~CScreenOCRApp() = default;
-
-namespace {
-
-int g_signalPipe[2] = {-1, -1};
-
-void OnStopSignal(int)
-{
-    // Only what is safe in a signal handler: one byte for the event loop to find.
-    const char byte = 1;
-    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
-}
-
-} // namespace
-
-void CScreenOCRApp::WatchStopSignals()
-{
-    // Logout, kill and a terminal's Ctrl+C end Quillion like a normal exit: the window's
-    // position is saved, the text handed on, the temporary picture removed.
-    if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, g_signalPipe) != 0)
-        return;
-    auto* notifier = new QSocketNotifier(g_signalPipe[0], QSocketNotifier::Read, this);
-    connect(notifier, &QSocketNotifier::activated, this, [this] {
-        char bytes[16];
-        while (::read(g_signalPipe[0], bytes, sizeof bytes) > 0) {
-        }
-        OnStopRequested();
-    });
-    struct sigaction action = {};
-    action.sa_handler = OnStopSignal;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    for (int signal : {SIGTERM, SIGINT, SIGHUP})
-        ::sigaction(signal, &action, nullptr);
-}
 
 void CScreenOCRApp::OnStopRequested()
 {
@@ -277,29 +216,22 @@ bool CScreenOCRApp::InitInstance()
 {
     // The guard's lock marks this process as the running instance until the process ends.
     static Vob::CSingleInstance s_singleInstance;
-    QString lockError;
-    const Vob::CSingleInstance::EState state = s_singleInstance.Check(&lockError);
-    if (state == Vob::CSingleInstance::EState::Unavailable) {
-        // Not a sign of another Quillion: say so and run without the guard.
-        std::fprintf(
-            stderr, "quillion: the single-instance lock cannot be used (%s); starting without it\n",
-            qPrintable(lockError));
-    } else if (state == Vob::CSingleInstance::EState::Running) {
-        // Before anything is loaded or read: hand over to the running instance.
-        if (const std::optional<int> exitCode = HandOver(s_singleInstance)) {
-            m_nExitCode = *exitCode;
-            return false;
-        }
-    }
-    WatchStopSignals();
+    const std::optional<Vob::CSingleInstance::EState> state = TakeGuard(s_singleInstance);
+    if (!state)
+        return false;
+    // Logout, kill and a terminal's Ctrl+C end Quillion like a normal exit: the window's
+    // position is saved, the text handed on, the temporary picture removed.
+    m_pStopSignals = std::make_unique<CStopSignals>();
+    connect(m_pStopSignals.get(), &CStopSignals::StopRequested, this,
+            &CScreenOCRApp::OnStopRequested);
     // Pictures a killed run left in our temporary folder; another running Quillion would
     // have taken the start above.
-    if (state == Vob::CSingleInstance::EState::First)
+    if (*state == Vob::CSingleInstance::EState::First)
         Vob::ClearPrivateTempFolder();
     // A command that cannot run says so in its exit code.
     m_nExitCode = m_command.print ? EXIT_NO_TEXT : EXIT_DELIVERED;
     // At once, so that later starts find us even while a start-up message is shown.
-    if (state != Vob::CSingleInstance::EState::Unavailable)
+    if (*state != Vob::CSingleInstance::EState::Unavailable)
         ListenForLaterStarts();
 
     if (!QImageWriter::supportedMimeTypes().contains("image/tiff")) {
@@ -309,43 +241,76 @@ bool CScreenOCRApp::InitInstance()
         m_nExitCode = EXIT_FAILED_START;
         return false;
     }
+    const std::optional<Ocr::LanguageData::SResolved> languages = ResolveLanguages();
+    return languages && StartEngine(languages->inUse) && ShowDialog(*languages);
+}
 
+std::optional<Vob::CSingleInstance::EState> CScreenOCRApp::TakeGuard(Vob::CSingleInstance& guard)
+{
+    QString lockError;
+    const Vob::CSingleInstance::EState state = guard.Check(&lockError);
+    if (state == Vob::CSingleInstance::EState::Unavailable) {
+        // Not a sign of another Quillion: say so and run without the guard.
+        std::fprintf(
+            stderr, "quillion: the single-instance lock cannot be used (%s); starting without it\n",
+            qPrintable(lockError));
+    } else if (state == Vob::CSingleInstance::EState::Running) {
+        // Before anything is loaded or read: hand over to the running instance.
+        if (const std::optional<int> exitCode = HandOver(guard)) {
+            m_nExitCode = *exitCode;
+            return std::nullopt;
+        }
+    }
+    return state;
+}
+
+std::optional<Ocr::LanguageData::SResolved> CScreenOCRApp::ResolveLanguages()
+{
     // The settings come before the engine: the start-up check loads the languages chosen.
     m_pProfile = std::make_unique<Vob::CProfile>(organizationName(), applicationName());
     m_strLanguageFolder = Ocr::LanguageData::Folder();
     m_installedLanguages = Ocr::LanguageData::Installed(m_strLanguageFolder);
     // Each data file in use has been seen to load (a damaged one would abort the program).
-    const Ocr::LanguageData::SResolved languages = Ocr::LanguageData::Resolve(
+    Ocr::LanguageData::SResolved languages = Ocr::LanguageData::Resolve(
         m_pProfile->GetProfileString(QStringLiteral("Settings"), QStringLiteral("Languages")),
         m_installedLanguages, QLocale::system(),
         [this](const QStringList& inUse) { return DamagedLanguages(inUse); });
-    if (languages.inUse.isEmpty()) {
-        const QString message = Res::LoadString(Res::IDS_LANGUAGE_DAMAGED_START)
-                                    .arg(DamagedFiles(languages.damaged, m_strLanguageFolder),
-                                         DamagedPackages(languages.damaged));
-        // Also for a script that started us: its terminal or log says what to reinstall.
-        PrintLine(stderr, QStringLiteral("quillion: ") + message.section(u'\n', 0, 1));
-        Vob::MessageBox(nullptr, message, QMessageBox::Critical);
-        m_nExitCode = EXIT_FAILED_START;
-        return false;
-    }
+    if (!languages.inUse.isEmpty())
+        return languages;
+    const QString message = Res::LoadString(Res::IDS_LANGUAGE_DAMAGED_START)
+                                .arg(DamagedFiles(languages.damaged, m_strLanguageFolder),
+                                     DamagedPackages(languages.damaged));
+    // Also for a script that started us: its terminal or log says what to reinstall.
+    PrintLine(stderr, QStringLiteral("quillion: ") + message.section(u'\n', 0, 1));
+    Vob::MessageBox(nullptr, message, QMessageBox::Critical);
+    m_nExitCode = EXIT_FAILED_START;
+    return std::nullopt;
+}
 
-    m_pEngine = std::make_unique<Ocr::CTesseractEngine>(Ocr::LanguageData::Join(languages.inUse));
-    if (Ocr::Failed(m_pEngine->CreateDocument(m_spEngineDocument.Out()))) {
-        // Where the data was looked for, TESSDATA_PREFIX included, tells what to fix.
-        const QString folder = m_strLanguageFolder.isEmpty()
-                                   ? Res::LoadString(Res::IDS_NO_LANGUAGE_FOLDER)
-                                   : QDir::toNativeSeparators(m_strLanguageFolder);
-        Vob::MessageBox(nullptr,
-                        Res::LoadString(Res::IDP_ENGINE_MISSING) + QStringLiteral("\n\n") +
-                            Res::LoadString(Res::IDS_ENGINE_SEARCHED)
-                                .arg(Ocr::LanguageData::Join(languages.inUse), folder),
-                        QMessageBox::Critical);
-        m_nExitCode = EXIT_FAILED_START;
-        return false;
-    }
+bool CScreenOCRApp::StartEngine(const QStringList& languages)
+{
+    m_pEngine = std::make_unique<Ocr::CTesseractEngine>(Ocr::LanguageData::Join(languages));
+    if (Ocr::Succeeded(m_pEngine->CreateDocument(m_spEngineDocument.Out())))
+        return true;
+    // Where the data was looked for, TESSDATA_PREFIX included, tells what to fix.
+    const QString folder = m_strLanguageFolder.isEmpty()
+                               ? Res::LoadString(Res::IDS_NO_LANGUAGE_FOLDER)
+                               : QDir::toNativeSeparators(m_strLanguageFolder);
+    Vob::MessageBox(nullptr,
+                    Res::LoadString(Res::IDP_ENGINE_MISSING) + QStringLiteral("\n\n") +
+                        Res::LoadString(Res::IDS_ENGINE_SEARCHED)
+                            .arg(Ocr::LanguageData::Join(languages), folder),
+                    QMessageBox::Critical);
+    m_nExitCode = EXIT_FAILED_START;
+    return false;
+}
 
+bool CScreenOCRApp::ShowDialog(const Ocr::LanguageData::SResolved& languages)
+{
     connect(&m_dlg, &QDialog::finished, this, &CScreenOCRApp::OnDialogEnded);
+    // A printing later start gets its text before this start's own --print ends the dialog.
+    connect(&m_dlg, &CScreenOCRDlg::ScanFinished, m_pRequests.get(),
+            &CChannelRequests::OnScanFinished);
     connect(&m_dlg, &CScreenOCRDlg::ScanFinished, this, &CScreenOCRApp::OnScanFinished);
     connect(&m_dlg, &CScreenOCRDlg::ReadingLanguagesChosen, this,
             &CScreenOCRApp::OnLanguagesChosen);
@@ -360,8 +325,10 @@ bool CScreenOCRApp::InitInstance()
     if (!languages.missing.isEmpty() || !languages.damaged.isEmpty())
         m_dlg.SetStartHint(MissingLanguagesHint(languages, m_strLanguageFolder));
     m_bDialogReady = true;
+    m_pRequests->SetDialogReady();
     if (m_command.source != 0) {
         m_bOwnScanRunning = true;
+        m_pRequests->SetOwnScanRunning(true);
         m_dlg.RunSource(m_command.source);
     }
     return true;
@@ -369,13 +336,10 @@ bool CScreenOCRApp::InitInstance()
 
 void CScreenOCRApp::ListenForLaterStarts()
 {
-    m_pServer = std::make_unique<Vob::CCommandServer>();
-    connect(m_pServer.get(), &Vob::CCommandServer::RequestReceived, this,
-            &CScreenOCRApp::OnRequest);
     // Without the channel the program still works; later starts then find nobody.
-    if (!m_pServer->Listen(Vob::CSingleInstance::ChannelPath()))
+    if (!m_pRequests->Listen(Vob::CSingleInstance::ChannelPath()))
         std::fprintf(stderr, "quillion: the command channel is not available: %s\n",
-                     qPrintable(m_pServer->ErrorString()));
+                     qPrintable(m_pRequests->ErrorString()));
 }
 
 std::optional<int> CScreenOCRApp::HandOver(Vob::CSingleInstance& guard)
@@ -383,8 +347,9 @@ std::optional<int> CScreenOCRApp::HandOver(Vob::CSingleInstance& guard)
     const QString path = Vob::CSingleInstance::ChannelPath();
     const QByteArray request =
         m_command.source != 0
-            ? Vob::CCommandMessage::EncodeScan(SourceOfCommand(m_command.source), m_command.print,
-                                               PrintFormatOf(m_command.format))
+            ? Vob::CCommandMessage::EncodeScan(CChannelRequests::SourceOfCommand(m_command.source),
+                                               m_command.print,
+                                               CChannelRequests::PrintFormatOf(m_command.format))
             : Vob::CCommandMessage::EncodeActivate(qgetenv("XDG_ACTIVATION_TOKEN"));
     // Also a plain start says why it could not bring the running one forward (one that was
     // stopped takes the connection and never answers): the user would see nothing at all.
@@ -417,85 +382,35 @@ std::optional<int> CScreenOCRApp::HandOver(Vob::CSingleInstance& guard)
         return failed(Res::IDS_CMD_BUSY);
     if (answer->kind != Vob::MessageKind::Accepted)
         return failed(Res::IDS_CMD_NO_ANSWER);
-    if (!m_command.print)
-        return int(EXIT_DELIVERED);
+    return m_command.print ? ReceivePrintedText(client) : int(EXIT_DELIVERED);
+}
 
+int CScreenOCRApp::ReceivePrintedText(Vob::CCommandClient& client)
+{
     const std::optional<Vob::SMessage> result = client.Receive(-1);
     if (!result ||
         (result->kind != Vob::MessageKind::Text && result->kind != Vob::MessageKind::NoText)) {
         PrintLine(stderr, Res::LoadString(Res::IDS_CMD_ENDED_EARLY));
-        return int(EXIT_NO_TEXT);
+        return EXIT_NO_TEXT;
     }
     if (result->kind == Vob::MessageKind::NoText)
-        return int(EXIT_NO_TEXT);
+        return EXIT_NO_TEXT;
     return DeliverText(QString::fromUtf8(result->payload));
-}
-
-void CScreenOCRApp::OnRequest(const Vob::SRequest& request, Vob::CCommandConnection* connection)
-{
-    if (request.kind == Vob::MessageKind::Activate) {
-        // Never busy: bringing forward is what a plain second start has always done, also
-        // over an open dialog or a start-up message.
-        m_dlg.BringToFront(request.activationToken);
-        connection->Answer(Vob::MessageKind::Accepted);
-        connection->Close();
-        return;
-    }
-    // Requests are not queued: a modal loop may last as long as the user likes.
-    if (!m_bDialogReady || m_bOwnScanRunning || m_dlg.IsBusy()) {
-        connection->Answer(Vob::MessageKind::Busy);
-        connection->Close();
-        return;
-    }
-    connection->Answer(Vob::MessageKind::Accepted);
-    if (request.print) {
-        m_pPrintConnection = connection;
-        m_ePrintFormat = request.format;
-    } else
-        connection->Close();
-    m_dlg.RunSource(CommandOfSource(request.source));
-}
-
-QString CScreenOCRApp::PrintedText(const QString& text, Vob::PrintFormat format) const
-{
-    if (text.isEmpty())
-        return text;
-    switch (format) {
-    case Vob::PrintFormat::Tsv:
-        // Without the line end of the last row: the printer adds one.
-        return QString::fromUtf8(TsvHeader() + TsvRows(m_dlg.LastReading())).chopped(1);
-    case Vob::PrintFormat::Json: {
-        const QJsonObject page = PageJson(m_dlg.LastReading());
-        return QString::fromUtf8(
-            QJsonDocument(QJsonObject{{QStringLiteral("pages"), QJsonArray{page}}})
-                .toJson(QJsonDocument::Compact));
-    }
-    case Vob::PrintFormat::Text:
-        break;
-    }
-    return text;
 }
 
 void CScreenOCRApp::OnScanFinished(const QString& text)
 {
-    if (m_pPrintConnection) {
-        if (text.isEmpty())
-            m_pPrintConnection->Answer(Vob::MessageKind::NoText);
-        else
-            m_pPrintConnection->Answer(Vob::MessageKind::Text,
-                                       PrintedText(text, m_ePrintFormat).toUtf8());
-        m_pPrintConnection->Close();
-        m_pPrintConnection = nullptr;
-    }
     if (!m_bOwnScanRunning)
         return;
     m_bOwnScanRunning = false;
+    m_pRequests->SetOwnScanRunning(false);
     if (m_command.print) {
         // A script's one-off scan: the text goes to standard output and the program ends
         // like a normal exit (the clipboard is still handed on).
-        m_nExitCode = text.isEmpty()
-                          ? int(EXIT_NO_TEXT)
-                          : DeliverText(PrintedText(text, PrintFormatOf(m_command.format)));
+        m_nExitCode = text.isEmpty() ? int(EXIT_NO_TEXT)
+                                     : DeliverText(CChannelRequests::PrintedText(
+                                           text, CChannelRequests::PrintFormatOf(m_command.format),
+                                           m_dlg.LastReading()));
         m_dlg.done(QDialog::Rejected);
     }
 }
@@ -512,8 +427,7 @@ void CScreenOCRApp::OnDialogEnded()
 
 int CScreenOCRApp::ExitInstance()
 {
-    // Later starts from here on find nobody and wait for the next first instance.
-    m_pServer.reset();
+    m_pRequests->StopListening();
     // Without a clipboard manager X11 would drop the last recognised text with this process.
     Platform::CClipboardKeeper().KeepAfterExit();
     m_spEngineDocument.Reset();

@@ -4,25 +4,23 @@
 #include "control/ScreenOCRDlg.h"
 #include "engine/LanguageData.h"
 #include "engine/Ref.h"
-#include "res/Texts.h"
-#include "vob/CommandMessage.h"
+#include "vob/SingleInstance.h"
 
 #include <QApplication>
-#include <QPointer>
 
 #include <memory>
 #include <optional>
 
+class CChannelRequests;
+class CStopSignals;
 namespace Ocr {
 class CLanguageCheck;
 class IDocument;
 class CTesseractEngine;
 } // namespace Ocr
 namespace Vob {
-class CCommandConnection;
-class CCommandServer;
+class CCommandClient;
 class CProfile;
-class CSingleInstance;
 } // namespace Vob
 
 /// The application: checks what the program needs at start, shows the main dialog and
@@ -32,7 +30,7 @@ class CScreenOCRApp : public QApplication
 {
     Q_OBJECT
 public:
-    CScreenOCRApp(int& argc, char** argv, const SCommandLine& command = {});
+    CScreenOCRApp(int& argc, char** argv, const SCommandLine& command);
     ~CScreenOCRApp() override;
 
     /// The start-up steps; false ends the program (after ExitInstance).
@@ -53,17 +51,23 @@ public:
     static constexpr int kAnswerTimeoutMs = 20000;
 
 private:
-    void OnDialogEnded();
+    class CDialogTarget;
+
+    /// The guard's state; nothing when this start has been handed over (the exit code set).
+    std::optional<Vob::CSingleInstance::EState> TakeGuard(Vob::CSingleInstance& guard);
     /// Gives this start's command to the running instance; nothing when that instance
     /// went away meanwhile and this start is the first one now. Else the exit code.
     std::optional<int> HandOver(Vob::CSingleInstance& guard);
+    /// The rest of a handed-over --print: the text the running instance sends.
+    int ReceivePrintedText(Vob::CCommandClient& client);
     void ListenForLaterStarts();
-    void OnRequest(const Vob::SRequest& request, Vob::CCommandConnection* connection);
+    /// The reading languages to start with, each seen to load; nothing when none does.
+    std::optional<Ocr::LanguageData::SResolved> ResolveLanguages();
+    bool StartEngine(const QStringList& languages);
+    bool ShowDialog(const Ocr::LanguageData::SResolved& languages);
+    void OnDialogEnded();
     void OnScanFinished(const QString& text);
-    /// The delivered text of the last scan in the format asked for; empty without text.
-    QString PrintedText(const QString& text, Vob::PrintFormat format) const;
     void OnLanguagesChosen(const QStringList& languages);
-    void WatchStopSignals();
     /// The languages of the list whose data file does not load (checked once per file).
     QStringList DamagedLanguages(const QStringList& languages);
     static QString DamagedFiles(const QStringList& languages, const QString& folder);
@@ -71,16 +75,14 @@ private:
     void OnStopRequested();
 
     SCommandLine m_command;
-    Res::Language m_language;
     CScreenOCRDlg m_dlg;
+    std::unique_ptr<CDialogTarget> m_pDialogTarget;
+    std::unique_ptr<CChannelRequests> m_pRequests;
+    std::unique_ptr<CStopSignals> m_pStopSignals;
     std::unique_ptr<Ocr::CTesseractEngine> m_pEngine;
     Ocr::Ref<Ocr::IDocument> m_spEngineDocument;
     std::unique_ptr<Vob::CProfile> m_pProfile;
     std::unique_ptr<Ocr::CLanguageCheck> m_pLanguageCheck;
-    std::unique_ptr<Vob::CCommandServer> m_pServer;
-    /// The later start that waits for the text of the running scan.
-    QPointer<Vob::CCommandConnection> m_pPrintConnection;
-    Vob::PrintFormat m_ePrintFormat = Vob::PrintFormat::Text; // what that start asked for
     QString m_strLanguageFolder;
     QStringList m_installedLanguages;
     bool m_bDialogReady = false;

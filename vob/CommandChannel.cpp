@@ -1,6 +1,7 @@
 #include "vob/CommandChannel.h"
 
 #include <QFile>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QTimerEvent>
 

@@ -4,9 +4,7 @@
 
 #include <QBasicTimer>
 #include <QByteArray>
-#include <QLocalServer>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 
 #include <optional>

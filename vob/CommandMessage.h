@@ -40,7 +40,6 @@ struct SMessage
     QByteArray payload;
 };
 
-/// A decoded request, checked field by field.
 /// What a printed scan's text comes as.
 enum class PrintFormat : std::uint8_t
 {
@@ -49,6 +48,7 @@ enum class PrintFormat : std::uint8_t
     Json, ///< the lines and words with their boxes
 };
 
+/// A decoded request, checked field by field.
 struct SRequest
 {
     MessageKind kind = MessageKind::Activate;

@@ -1,7 +1,6 @@
 #include "vob/SingleInstance.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>

@@ -10,6 +10,11 @@
 //   closed         the server ended the connection without an answer
 //   timeout        nothing within 10 s
 //   noconnect      the socket could not be reached
+//
+//   channel_probe --listen <socket path>
+//
+// Plays a running instance of that user instead: listens at the path (open to all), prints
+// "listening", and holds the first connection until its peer leaves (at most 10 s each).
 // Exit code 0 unless the arguments were wrong.
 #include <cerrno>
 #include <cstdio>
@@ -17,6 +22,7 @@
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -54,20 +60,61 @@ int Report(const char* word)
     return 0;
 }
 
+bool ToAddress(const char* path, sockaddr_un& address)
+{
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (std::strlen(path) >= sizeof address.sun_path)
+        return false;
+    std::strcpy(address.sun_path, path);
+    return true;
+}
+
+bool WaitForInput(int fd)
+{
+    pollfd entry = {fd, POLLIN, 0};
+    int ready;
+    do {
+        ready = ::poll(&entry, 1, 10000);
+    } while (ready < 0 && errno == EINTR);
+    return ready > 0;
+}
+
+int Listen(const char* path)
+{
+    sockaddr_un address;
+    if (!ToAddress(path, address))
+        return Report("nolisten");
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
+        ::chmod(path, 0666) != 0 || ::listen(fd, 1) != 0)
+        return Report("nolisten");
+    std::printf("listening\n");
+    std::fflush(stdout);
+    if (!WaitForInput(fd))
+        return Report("timeout");
+    const int peer = ::accept(fd, nullptr, nullptr);
+    char chunk[256];
+    while (peer >= 0 && WaitForInput(peer) && ::recv(peer, chunk, sizeof chunk, 0) > 0) {
+    }
+    return Report("left");
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    if (argc == 3 && std::strcmp(argv[1], "--listen") == 0)
+        return Listen(argv[2]);
     std::string frame;
     if (argc != 3 || !FromHex(argv[2], frame)) {
-        std::fprintf(stderr, "usage: %s <socket path> <frame as hex>\n", argv[0]);
+        std::fprintf(stderr, "usage: %s <socket path> <frame as hex> | --listen <socket path>\n",
+                     argv[0]);
         return 2;
     }
-    sockaddr_un address = {};
-    address.sun_family = AF_UNIX;
-    if (std::strlen(argv[1]) >= sizeof address.sun_path)
+    sockaddr_un address;
+    if (!ToAddress(argv[1], address))
         return Report("noconnect");
-    std::strcpy(address.sun_path, argv[1]);
 
     const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
     if (fd < 0 || ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0)

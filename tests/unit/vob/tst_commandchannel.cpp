@@ -741,14 +741,9 @@ private slots:
         const QString builtProbe = qEnvironmentVariable("QUILLION_CHANNEL_PROBE");
         QVERIFY2(QFile::exists(builtProbe), "QUILLION_CHANNEL_PROBE must name channel_probe");
 
-        // The build folder may lie where that user cannot go; a copy of the probe in a
-        // folder open to all can be run from anywhere.
         QTemporaryDir probeDir;
-        QVERIFY(probeDir.isValid());
-        QVERIFY(QFile::setPermissions(probeDir.path(), QFile::Permissions(0x7755)));
-        const QString probe = probeDir.filePath(QStringLiteral("channel_probe"));
-        QVERIFY(QFile::copy(builtProbe, probe));
-        QVERIFY(QFile::setPermissions(probe, QFile::Permissions(0x7755)));
+        const QString probe = ProbeForEveryone(builtProbe, probeDir);
+        QVERIFY(!probe.isEmpty());
 
         // Open the way to the socket, so that only the server's own check stands between it
         // and the probe.
@@ -778,7 +773,68 @@ private slots:
         QTRY_COMPARE(m_server->ConnectionCount(), 0);
     }
 
+    void aListenerOfAnotherUserIsNotTalkedTo_data()
+    {
+        QTest::addColumn<bool>("otherUser");
+        QTest::addColumn<bool>("connects");
+        QTest::newRow("another user") << true << false;
+        // The same probe under our own user is talked to, so the refusal above is the
+        // client's check and not a probe that was never reached.
+        QTest::newRow("our own user") << false << true;
+    }
+    void aListenerOfAnotherUserIsNotTalkedTo()
+    {
+        QFETCH(bool, otherUser);
+        QFETCH(bool, connects);
+
+        if (::geteuid() != 0)
+            QSKIP("starting a process of another user needs root");
+        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (setpriv.isEmpty())
+            QSKIP("setpriv is missing");
+        const QString builtProbe = qEnvironmentVariable("QUILLION_CHANNEL_PROBE");
+        QVERIFY2(QFile::exists(builtProbe), "QUILLION_CHANNEL_PROBE must name channel_probe");
+        QTemporaryDir probeDir;
+        const QString probe = ProbeForEveryone(builtProbe, probeDir);
+        QVERIFY(!probe.isEmpty());
+
+        // A folder where anyone could have put a socket first: our text is not to go there.
+        QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 01777), 0);
+        const QStringList listen = {QStringLiteral("--listen"), m_path};
+        QProcess process;
+        if (otherUser)
+            process.start(setpriv, QStringList{QStringLiteral("--reuid=%1").arg(kNobody),
+                                               QStringLiteral("--regid=%1").arg(kNobody),
+                                               QStringLiteral("--clear-groups"), probe} +
+                                       listen);
+        else
+            process.start(probe, listen);
+        QVERIFY(process.waitForStarted(5000));
+        QTRY_VERIFY_WITH_TIMEOUT(process.canReadLine(), 10000);
+        QCOMPARE(process.readLine().trimmed(), QByteArray("listening"));
+        {
+            CCommandClient client;
+            QCOMPARE(client.Connect(m_path), connects);
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(process.state(), QProcess::NotRunning, 20000);
+        // The probe was reached either way and saw its peer leave.
+        QCOMPARE(process.readAllStandardOutput().trimmed(), QByteArray("left"));
+    }
+
 private:
+    /// The build folder may lie where another user cannot go; a copy of the probe in a
+    /// folder open to all can be run from anywhere. Empty when it cannot be made.
+    static QString ProbeForEveryone(const QString& builtProbe, const QTemporaryDir& dir)
+    {
+        const QString probe = dir.filePath(QStringLiteral("channel_probe"));
+        if (!dir.isValid() || !QFile::exists(builtProbe) ||
+            !QFile::setPermissions(dir.path(), QFile::Permissions(0x7755)) ||
+            !QFile::copy(builtProbe, probe) ||
+            !QFile::setPermissions(probe, QFile::Permissions(0x7755)))
+            return {};
+        return probe;
+    }
+
     /// Whatever happened before, a well-formed request on a new connection is still served.
     void VerifyServesAGoodRequest()
     {
