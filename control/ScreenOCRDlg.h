@@ -114,8 +114,9 @@ public:
     void ShowHint(const QString& text);
     void HideHint();
 
-    /// Recognises the picture and delivers its text; every outcome is shown to the user
-    /// before it returns. A picture moved in goes as soon as the engine has its file.
+    /// Hands the picture to the scan controller, which reads it and delivers its text or
+    /// tells why not; returns as the reading starts, and IsBusy() holds until it has ended. A
+    /// picture moved in goes as soon as the engine has its file.
     void ScanBitmap(QImage bitmap);
     /// The road of a scan from the source's picture on; null before Create.
     CScanController* Scan() const { return m_pScan.get(); }

@@ -104,7 +104,7 @@ public:
 class IImage : public IObject
 {
 public:
-    virtual HRESULT OCR(std::int32_t language, bool autoRotate, bool straighten) = 0;
+    virtual HRESULT OCR(std::int32_t language) = 0;
     /// Available once OCR() has succeeded.
     virtual HRESULT get_Layout(ILayout** layout) = 0;
 };

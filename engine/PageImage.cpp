@@ -48,7 +48,7 @@ CPageImage::CPageImage(std::shared_ptr<CLanguageModels> models, std::shared_ptr<
 {
 }
 
-HRESULT CPageImage::OCR(std::int32_t language, bool /*autoRotate*/, bool /*straighten*/)
+HRESULT CPageImage::OCR(std::int32_t language)
 {
     const QString languages = m_pModels->LanguagesFor(language);
     if (languages.isEmpty())

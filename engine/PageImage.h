@@ -19,9 +19,9 @@ class CPageImage final : public CRefCounted<IImage>
 public:
     CPageImage(std::shared_ptr<CLanguageModels> models, std::shared_ptr<CPage> page);
 
-    /// autoRotate and straighten are accepted and ignored: Tesseract's layout analysis
-    /// copes with the slight skew a screen picture can have, and screen text is upright.
-    HRESULT OCR(std::int32_t language, bool autoRotate, bool straighten) override;
+    /// Neither turned nor straightened first: Tesseract's layout analysis copes with the
+    /// slight skew a screen picture can have, and screen text is upright.
+    HRESULT OCR(std::int32_t language) override;
     HRESULT get_Layout(ILayout** layout) override;
 
 private:

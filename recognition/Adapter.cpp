@@ -178,7 +178,7 @@ QString RecognizeFile(Ocr::IEngine& engine, const QString& path, QList<Ocr::SRan
     Ocr::Ref<Ocr::IImage> image;
     ThrowIfFailed(images->get_Item(0, image.Out()));
     // Whatever the engine reports here, the run shows its one "could not read" message.
-    if (Ocr::Failed(image->OCR(Ocr::kLanguageSystemDefault, false, false)))
+    if (Ocr::Failed(image->OCR(Ocr::kLanguageSystemDefault)))
         throw CEngineException(Ocr::E_FAIL);
     Ocr::Ref<Ocr::ILayout> layout;
     ThrowIfFailed(image->get_Layout(layout.Out()));

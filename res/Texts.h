@@ -140,12 +140,10 @@ enum ControlId : int
     IDCANCEL = 2,
     IDC_STATIC_VERSION = 1001,
     IDC_STATIC_RIGHTS = 1002,
-    IDC_LINK_WEB = 1003,
-    IDC_LINK_MAIL = 1004,
     IDC_STATIC_ENGINE = 1005,
 };
 
-// Menu 131, the source menu of the split button
+// The source menu of the split button
 enum MenuId : int
 {
     ID_SOURCE_REGION = 32774,

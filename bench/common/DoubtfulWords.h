@@ -31,7 +31,7 @@ inline QList<Ocr::SWord> ReadWords(Ocr::IEngine& engine, const QString& path, QS
     if (Ocr::Failed(engine.CreateDocument(document.Out())) || Ocr::Failed(document->Create(path)) ||
         Ocr::Failed(document->get_Images(images.Out())) ||
         Ocr::Failed(images->get_Item(0, image.Out())) ||
-        Ocr::Failed(image->OCR(Ocr::kLanguageSystemDefault, false, false)) ||
+        Ocr::Failed(image->OCR(Ocr::kLanguageSystemDefault)) ||
         Ocr::Failed(image->get_Layout(layout.Out())) || Ocr::Failed(layout->get_Text(text)))
         return {};
     const auto* tesseract = dynamic_cast<const Ocr::CLayout*>(layout.Get());

@@ -109,8 +109,6 @@ public:
     qint64 CreateFileSize() const { return m_nCreateFileSize; }
     /// The arguments of the last OCR call.
     std::int32_t OcrLanguage() const { return m_nOcrLanguage; }
-    bool OcrAutoRotate() const { return m_bOcrAutoRotate; }
-    bool OcrStraighten() const { return m_bOcrStraighten; }
 
     // --- Ocr::IEngine --------------------------------------------------------------------
 
@@ -226,11 +224,9 @@ private:
         explicit CImage(CFakeEngine& engine) : CObject(engine, QStringLiteral("Image")) {}
         unsigned long AddRef() override { return DoAddRef(); }
         unsigned long Release() override { return DoRelease(); }
-        Ocr::HRESULT OCR(std::int32_t language, bool autoRotate, bool straighten) override
+        Ocr::HRESULT OCR(std::int32_t language) override
         {
             m_engine.m_nOcrLanguage = language;
-            m_engine.m_bOcrAutoRotate = autoRotate;
-            m_engine.m_bOcrStraighten = straighten;
             const Ocr::HRESULT hr = Call(EFakeStep::OCR, "OCR");
             if (Ocr::Succeeded(hr))
                 m_bRecognised = true;
@@ -358,8 +354,6 @@ private:
     QString m_strCreatePath;
     qint64 m_nCreateFileSize = -1;
     std::int32_t m_nOcrLanguage = 0;
-    bool m_bOcrAutoRotate = false;
-    bool m_bOcrStraighten = false;
 };
 
 } // namespace Test

@@ -61,8 +61,6 @@ private slots:
                                           "OCR", "get_Layout", "get_NumChars", "get_Text"}));
         QCOMPARE(engine.CreatePath(), QStringLiteral("/tmp/page"));
         QCOMPARE(engine.OcrLanguage(), Ocr::kLanguageSystemDefault);
-        QVERIFY(!engine.OcrAutoRotate());
-        QVERIFY(!engine.OcrStraighten());
         QVERIFY2(engine.ReleasedInReverseOrder(), qPrintable(engine.RefLog().join(u',')));
     }
 

@@ -48,7 +48,7 @@ Ocr::HRESULT Read(Ocr::IEngine& engine, const QString& path, QString* text, std:
     Ocr::Ref<Ocr::IImage> image;
     if (Ocr::Failed(hr = images->get_Item(0, image.Out())))
         return hr;
-    if (Ocr::Failed(hr = image->OCR(language, false, false)))
+    if (Ocr::Failed(hr = image->OCR(language)))
         return hr;
     Ocr::Ref<Ocr::ILayout> layout;
     if (Ocr::Failed(hr = image->get_Layout(layout.Out())) ||
@@ -261,7 +261,7 @@ private slots:
         QCOMPARE(document->get_Images(images.Out()), Ocr::S_OK);
         Ocr::Ref<Ocr::IImage> image;
         QCOMPARE(images->get_Item(0, image.Out()), Ocr::S_OK);
-        QCOMPARE(image->OCR(Ocr::kLanguageSystemDefault, false, false), Ocr::S_OK);
+        QCOMPARE(image->OCR(Ocr::kLanguageSystemDefault), Ocr::S_OK);
     }
 
     /// Each word's box lies on that word's ink in the picture's own pixels, however the
@@ -321,7 +321,7 @@ private slots:
             QVERIFY(Ocr::Succeeded(document->get_Images(images.Out())));
             Ocr::Ref<Ocr::IImage> image;
             QVERIFY(Ocr::Succeeded(images->get_Item(0, image.Out())));
-            QVERIFY(Ocr::Succeeded(image->OCR(Ocr::kLanguageSystemDefault, false, false)));
+            QVERIFY(Ocr::Succeeded(image->OCR(Ocr::kLanguageSystemDefault)));
             QVERIFY(Ocr::Succeeded(image->get_Layout(layout.Out())));
             QVERIFY(Ocr::Succeeded(layout->get_Text(&text)));
         }
