@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/TextFixture.h"
+#include "support/TextFixture.h"
 
 #include <QFont>
 #include <QList>

@@ -4,10 +4,10 @@
 // crop magnified twice read as one block ("informed"). Prints the CER of each per case.
 #include "common/Pipeline.h"
 #include "common/Reading.h"
-#include "common/TextFixture.h"
 #include "engine/Ref.h"
 #include "engine/TesseractEngine.h"
 #include "recognition/Adapter.h"
+#include "support/TextFixture.h"
 
 #include <QCommandLineParser>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "about/AboutDlg.h"
-#include "common/DialogFixture.h"
-#include "common/ModalCheck.h"
-#include "common/ProjectVersion.h"
 #include "control/ScreenOCRDlg.h"
+#include "support/DialogFixture.h"
+#include "support/ModalCheck.h"
+#include "support/ProjectVersion.h"
 
 #include <QApplication>
 #include <QDesktopServices>

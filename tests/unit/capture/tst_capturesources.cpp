@@ -2,10 +2,10 @@
 #include "capture/CaptureEvents.h"
 #include "capture/CaptureWnd.h"
 #include "capture/RegionCodec.h"
-#include "common/DialogFixture.h"
 #include "control/MenuButton.h"
 #include "control/ScreenOCRDlg.h"
 #include "res/Texts.h"
+#include "support/DialogFixture.h"
 #include "vob/Profile.h"
 
 #include <QClipboard>

@@ -1,4 +1,4 @@
-#include "common/DialogFixture.h"
+#include "support/DialogFixture.h"
 
 #include "control/ScanController.h"
 #include "recognition/ScanResultDlg.h"

@@ -1,5 +1,5 @@
-#include "common/TextFixture.h"
 #include "engine/CodeReader.h"
+#include "support/TextFixture.h"
 
 #include <ZXing/BitMatrix.h>
 #include <ZXing/MultiFormatWriter.h>

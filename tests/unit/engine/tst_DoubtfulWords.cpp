@@ -1,9 +1,9 @@
-#include "common/TextFixture.h"
 #include "engine/Layout.h"
 #include "engine/Ref.h"
 #include "engine/TesseractApi.h"
 #include "engine/TesseractEngine.h"
 #include "recognition/Adapter.h"
+#include "support/TextFixture.h"
 
 #include <QFile>
 #include <QFontMetrics>

@@ -1,5 +1,5 @@
-#include "common/TextFixture.h"
 #include "engine/ImagePreparation.h"
+#include "support/TextFixture.h"
 
 #include <QPainter>
 #include <QTest>

@@ -1,7 +1,7 @@
-#include "common/TextFixture.h"
 #include "engine/ImagePreparation.h"
 #include "engine/Strips.h"
 #include "engine/TesseractApi.h"
+#include "support/TextFixture.h"
 
 #include <QPainter>
 #include <QTest>

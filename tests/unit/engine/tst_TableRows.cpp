@@ -2,10 +2,10 @@
 // made tabs; prose columns and justified paragraphs left alone. Then real readings of a
 // table and a menu drawn by Qt.
 
-#include "common/TextFixture.h"
 #include "engine/ImagePreparation.h"
 #include "engine/TableRows.h"
 #include "engine/TesseractApi.h"
+#include "support/TextFixture.h"
 #include "support/WidgetGrab.h"
 
 #include <QApplication>

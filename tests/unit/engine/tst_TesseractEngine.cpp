@@ -1,6 +1,6 @@
-#include "common/TextFixture.h"
 #include "engine/Ref.h"
 #include "engine/TesseractEngine.h"
+#include "support/TextFixture.h"
 
 #include <QFile>
 #include <QImageWriter>

@@ -2,10 +2,10 @@
 // ones, a dark bar above a light page, a dark pane beside a light one, white on coloured
 // buttons, a greyed entry, grid lines; and the ink map's answers to odd pictures.
 
-#include "common/TextFixture.h"
 #include "engine/InkMap.h"
 #include "engine/TesseractEngine.h"
 #include "recognition/Adapter.h"
+#include "support/TextFixture.h"
 
 #include <QBuffer>
 #include <QFile>

@@ -1,10 +1,10 @@
 // The blank between a number and its unit that small text loses, and the units written
 // without one that must stay as they are.
 
-#include "common/TextFixture.h"
 #include "engine/ImagePreparation.h"
 #include "engine/TesseractApi.h"
 #include "engine/UnitGaps.h"
+#include "support/TextFixture.h"
 
 #include <QRegularExpression>
 #include <QTest>

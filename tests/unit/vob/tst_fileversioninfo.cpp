@@ -1,4 +1,4 @@
-#include "common/ProjectVersion.h"
+#include "support/ProjectVersion.h"
 #include "vob/FileVersionInfo.h"
 
 #include <QBuffer>

@@ -1,7 +1,7 @@
 #include "recognition/ScanResultDlg.h"
 
-#include "common/ModalCheck.h"
 #include "res/Texts.h"
+#include "support/ModalCheck.h"
 #include "vob/DialogUnits.h"
 
 #include <QApplication>

@@ -1,5 +1,5 @@
 #include "FakeShortcut.h"
-#include "common/DialogFixture.h"
+#include "support/DialogFixture.h"
 
 #include "control/ShortcutDialog.h"
 #include "platform/Autostart.h"

@@ -1,4 +1,4 @@
-#include "common/DialogFixture.h"
+#include "support/DialogFixture.h"
 
 #include "engine/Ref.h"
 #include "engine/TesseractEngine.h"

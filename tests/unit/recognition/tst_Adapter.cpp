@@ -1,7 +1,7 @@
-#include "common/FakeEngine.h"
 #include "engine/TesseractEngine.h"
 #include "recognition/Adapter.h"
 #include "recognition/Exceptions.h"
+#include "support/FakeEngine.h"
 
 #include <QFile>
 #include <QImageReader>

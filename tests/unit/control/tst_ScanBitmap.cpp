@@ -1,4 +1,4 @@
-#include "common/DialogFixture.h"
+#include "support/DialogFixture.h"
 
 #include "control/MenuButton.h"
 #include "recognition/ScanResultDlg.h"

@@ -1,6 +1,6 @@
 // A scan started from the button or from another process reports its end exactly once,
 // with what went to the clipboard; meanwhile the dialog counts as busy.
-#include "common/DialogFixture.h"
+#include "support/DialogFixture.h"
 
 #include "capture/CaptureEvents.h"
 #include "recognition/ScanResultDlg.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "common/FakeEngine.h"
-#include "common/ModalCheck.h"
 #include "control/BalloonTip.h"
 #include "control/ScreenOCRDlg.h"
+#include "support/FakeEngine.h"
+#include "support/ModalCheck.h"
 #include "vob/Profile.h"
 
 #include <QApplication>

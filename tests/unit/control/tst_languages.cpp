@@ -1,7 +1,7 @@
 // The reading languages: what the data folder offers, their names in both interface
 // languages, the default by the desktop's language, a stored choice and the menu that
 // changes it.
-#include "common/DialogFixture.h"
+#include "support/DialogFixture.h"
 
 #include "app/ScreenOCRApp.h"
 #include "control/BalloonTip.h"
