@@ -8,7 +8,6 @@
 #include "vob/TempFile.h"
 
 #include <QDir>
-#include <QEventLoop>
 #include <QPainter>
 
 #include <functional>
@@ -67,17 +66,6 @@ void CReading::Cancel()
     m_bCancelled = true;
     if (!IsFinished())
         m_engine.CancelRecognition();
-}
-
-void CReading::Wait()
-{
-    if (IsFinished())
-        return;
-    QEventLoop loop;
-    connect(this, &CReading::Finished, &loop, &QEventLoop::quit);
-    // Finished may have been posted between the check and the connection.
-    if (!IsFinished())
-        loop.exec();
 }
 
 namespace {

@@ -49,8 +49,6 @@ public:
     void Cancel();
     bool IsCancelled() const { return m_bCancelled.load(); }
     bool IsFinished() const { return m_bFinished.load(); }
-    /// Runs the event loop until the reading has finished.
-    void Wait();
 
     QString m_strText;
     QList<Ocr::SRange> m_doubtful;
