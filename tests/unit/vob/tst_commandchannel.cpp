@@ -733,17 +733,13 @@ private slots:
         QFETCH(QString, expected);
         QFETCH(int, requests);
 
-        if (::geteuid() != 0)
-            QSKIP("starting a process of another user needs root");
-        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
-        if (setpriv.isEmpty())
-            QSKIP("setpriv is missing");
-        const QString builtProbe = qEnvironmentVariable("QUILLION_CHANNEL_PROBE");
-        QVERIFY2(QFile::exists(builtProbe), "QUILLION_CHANNEL_PROBE must name channel_probe");
-
         QTemporaryDir probeDir;
-        const QString probe = ProbeForEveryone(builtProbe, probeDir);
-        QVERIFY(!probe.isEmpty());
+        const SOtherUser other = OtherUser(probeDir);
+        if (!other.skip.isEmpty())
+            QSKIP(qPrintable(other.skip));
+        QVERIFY2(!other.probe.isEmpty(), "QUILLION_CHANNEL_PROBE must name channel_probe");
+        const QString& setpriv = other.setpriv;
+        const QString& probe = other.probe;
 
         // Open the way to the socket, so that only the server's own check stands between it
         // and the probe.
@@ -787,16 +783,13 @@ private slots:
         QFETCH(bool, otherUser);
         QFETCH(bool, connects);
 
-        if (::geteuid() != 0)
-            QSKIP("starting a process of another user needs root");
-        const QString setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
-        if (setpriv.isEmpty())
-            QSKIP("setpriv is missing");
-        const QString builtProbe = qEnvironmentVariable("QUILLION_CHANNEL_PROBE");
-        QVERIFY2(QFile::exists(builtProbe), "QUILLION_CHANNEL_PROBE must name channel_probe");
         QTemporaryDir probeDir;
-        const QString probe = ProbeForEveryone(builtProbe, probeDir);
-        QVERIFY(!probe.isEmpty());
+        const SOtherUser other = OtherUser(probeDir);
+        if (!other.skip.isEmpty())
+            QSKIP(qPrintable(other.skip));
+        QVERIFY2(!other.probe.isEmpty(), "QUILLION_CHANNEL_PROBE must name channel_probe");
+        const QString& setpriv = other.setpriv;
+        const QString& probe = other.probe;
 
         // A folder where anyone could have put a socket first: our text is not to go there.
         QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 01777), 0);
@@ -822,6 +815,29 @@ private slots:
     }
 
 private:
+    struct SOtherUser
+    {
+        QString setpriv; // runs the probe as another user
+        QString probe;   // empty when it could not be put where that user can run it
+        QString skip;    // why this machine cannot start a process of another user
+    };
+    /// What starting the probe as another user takes, the probe copied into dir.
+    static SOtherUser OtherUser(const QTemporaryDir& dir)
+    {
+        SOtherUser other;
+        if (::geteuid() != 0) {
+            other.skip = QStringLiteral("starting a process of another user needs root");
+            return other;
+        }
+        other.setpriv = QStandardPaths::findExecutable(QStringLiteral("setpriv"));
+        if (other.setpriv.isEmpty()) {
+            other.skip = QStringLiteral("setpriv is missing");
+            return other;
+        }
+        other.probe = ProbeForEveryone(qEnvironmentVariable("QUILLION_CHANNEL_PROBE"), dir);
+        return other;
+    }
+
     /// The build folder may lie where another user cannot go; a copy of the probe in a
     /// folder open to all can be run from anywhere. Empty when it cannot be made.
     static QString ProbeForEveryone(const QString& builtProbe, const QTemporaryDir& dir)
