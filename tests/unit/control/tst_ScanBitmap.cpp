@@ -107,7 +107,6 @@ void TestScanBitmap::longRunKeepsTheWindowAnsweringAndCancels()
     clock.start();
 
     dialog.ScanBitmap(Picture());
-
     QVERIFY(fixture.WaitForScan());
 
     QVERIFY2(clock.elapsed() < 5000, "the run was not cancelled");
@@ -288,7 +287,6 @@ void TestScanBitmap::eachOutcome()
     });
 
     dialog.ScanBitmap(Picture());
-
     QVERIFY(fixture.WaitForScan());
 
     QCOMPARE(resultDialogShown, answer != EAnswer::None);
@@ -325,7 +323,6 @@ void TestScanBitmap::failedRemovalDeliversNothing()
     });
 
     fixture.Dialog().ScanBitmap(Picture());
-
     QVERIFY(fixture.WaitForScan());
 
     QVERIFY2(shownMessage.contains(fixture.Engine().CreatePath()), qPrintable(shownMessage));
@@ -382,7 +379,6 @@ void TestScanBitmap::temporaryFileIsPrivateAndInTmpdir()
     });
 
     fixture.Dialog().ScanBitmap(Picture());
-
     QVERIFY(fixture.WaitForScan());
 
     const QFileInfo file(fixture.Engine().CreatePath());
@@ -417,7 +413,6 @@ void TestScanBitmap::waitCursorOnlyWhileBusy()
     });
 
     fixture.Dialog().ScanBitmap(Picture());
-
     QVERIFY(fixture.WaitForScan());
 
     QVERIFY(busyWhileReading);
@@ -464,7 +459,6 @@ void TestScanBitmap::unusableTemporaryFolder()
     });
 
     fixture.Dialog().ScanBitmap(Picture());
-
     QVERIFY(fixture.WaitForScan());
 
     QVERIFY2(shownMessage.startsWith(
