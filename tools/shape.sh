@@ -31,6 +31,12 @@ lengths=$(printf '%s\n' "${sources[@]}" |
     /note: [0-9]+ lines including/ { for (i = 1; i <= NF; ++i) if ($i == "lines") print $(i - 1), where, name }
   ' | sort -u | sort -rn)
 
+# clang-tidy that cannot parse a file measures nothing in it; a check that saw no function
+# would pass for the wrong reason.
+if [ "$(wc -l <<<"$lengths")" -lt "${#sources[@]}" ]; then
+  echo "clang-tidy measured $(wc -l <<<"$lengths") functions in ${#sources[@]} files: is $build built?" >&2
+  exit 2
+fi
 echo "longest functions (limit $max_function lines):"
 head -10 <<<"$lengths" | awk '{ printf "  %4d  %s  %s\n", $1, $2, $3 }'
 echo "longest files (limit $max_file lines):"
