@@ -1,6 +1,7 @@
 // The GlobalShortcuts portal as Wayland hands out keys: a session and a binding per key,
 // the desktop's refusal, the Activated signal of the bound session only, and a desktop
 // without the portal.
+#include "PrivateBus.h"
 #include "platform/GlobalShortcutPortal.h"
 
 #include <QDBusArgument>
@@ -163,7 +164,6 @@ class TestGlobalShortcutPortal : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
     void cleanup();
 
@@ -179,8 +179,7 @@ private:
     /// Binds the keys and waits for the answer.
     std::optional<EBind> Bind(CGlobalShortcutPortal& shortcut, const QKeySequence& keys);
 
-    QProcess m_busDaemon;
-    std::optional<QDBusConnection> m_portalBus;
+    CPrivateBus m_bus;
     std::unique_ptr<CFakeShortcutsPortal> m_pPortal;
 };
 
@@ -188,42 +187,27 @@ void TestGlobalShortcutPortal::initTestCase()
 {
     qDBusRegisterMetaType<SFakeShortcut>();
     qDBusRegisterMetaType<QList<SFakeShortcut>>();
-    // A bus of our own: the test must not talk to a real desktop, and CI has none.
-    m_busDaemon.start(QStringLiteral("dbus-daemon"),
-                      {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                       QStringLiteral("--print-address=1")});
-    if (!m_busDaemon.waitForStarted(5000))
+    const CPrivateBus::EStart started = m_bus.Start();
+    if (started == CPrivateBus::EStart::NoDaemon)
         QSKIP("dbus-daemon is not installed");
-    QVERIFY(m_busDaemon.waitForReadyRead(5000));
-    const QByteArray address = m_busDaemon.readLine().trimmed();
-    QVERIFY(!address.isEmpty());
-    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
-    m_portalBus.emplace(
-        QDBusConnection::connectToBus(QString::fromUtf8(address), QStringLiteral("portal")));
-    QVERIFY(m_portalBus->isConnected());
-}
-
-void TestGlobalShortcutPortal::cleanupTestCase()
-{
-    m_busDaemon.kill();
-    m_busDaemon.waitForFinished();
+    QVERIFY(started == CPrivateBus::EStart::Started);
 }
 
 void TestGlobalShortcutPortal::init()
 {
-    m_pPortal = std::make_unique<CFakeShortcutsPortal>(*m_portalBus);
-    QVERIFY(m_portalBus->registerObject(kObject, m_pPortal.get(),
-                                        QDBusConnection::ExportAllSlots |
-                                            QDBusConnection::ExportAllProperties));
-    QVERIFY(m_portalBus->registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+    m_pPortal = std::make_unique<CFakeShortcutsPortal>(m_bus.Portal());
+    QVERIFY(m_bus.Portal().registerObject(kObject, m_pPortal.get(),
+                                          QDBusConnection::ExportAllSlots |
+                                              QDBusConnection::ExportAllProperties));
+    QVERIFY(m_bus.Portal().registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
 }
 
 void TestGlobalShortcutPortal::cleanup()
 {
-    m_portalBus->unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
+    m_bus.Portal().unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
     for (const QString& session : std::as_const(m_pPortal->m_sessions))
-        m_portalBus->unregisterObject(session);
-    m_portalBus->unregisterObject(kObject);
+        m_bus.Portal().unregisterObject(session);
+    m_bus.Portal().unregisterObject(kObject);
     m_pPortal.reset();
 }
 
@@ -328,7 +312,7 @@ void TestGlobalShortcutPortal::noKeyClosesTheSession()
 
 void TestGlobalShortcutPortal::noPortalOnTheBus()
 {
-    m_portalBus->unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
+    m_bus.Portal().unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
     CGlobalShortcutPortal shortcut;
     QVERIFY(!shortcut.Offered());
     QCOMPARE(Bind(shortcut, QKeySequence(QStringLiteral("Ctrl+Alt+K"))), EBind::NotOffered);

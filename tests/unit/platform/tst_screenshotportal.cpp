@@ -1,5 +1,6 @@
 // The desktop's Screenshot portal as Wayland hands out pictures of the screen: its answers,
 // a desktop that never answers, the file it leaves behind, and the crop per screen.
+#include "PrivateBus.h"
 #include "platform/ScreenshotPortal.h"
 
 #include <QDBusConnection>
@@ -85,7 +86,6 @@ class TestScreenshotPortal : public QObject
     Q_OBJECT
 private slots:
     void initTestCase();
-    void cleanupTestCase();
 
     void responses_data();
     void responses();
@@ -100,33 +100,17 @@ private slots:
     void cropPerScreen();
 
 private:
-    QProcess m_busDaemon;
     QTemporaryDir m_folder;
-    std::optional<QDBusConnection> m_portalBus;
+    CPrivateBus m_bus;
     CFakePortal* m_pPortal = nullptr;
 };
 
 void TestScreenshotPortal::initTestCase()
 {
-    // A bus of our own: the test must not talk to a real desktop, and CI has none.
-    m_busDaemon.start(QStringLiteral("dbus-daemon"),
-                      {QStringLiteral("--session"), QStringLiteral("--nofork"),
-                       QStringLiteral("--print-address=1")});
-    if (!m_busDaemon.waitForStarted(5000))
+    const CPrivateBus::EStart started = m_bus.Start();
+    if (started == CPrivateBus::EStart::NoDaemon)
         QSKIP("dbus-daemon is not installed");
-    QVERIFY(m_busDaemon.waitForReadyRead(5000));
-    const QByteArray address = m_busDaemon.readLine().trimmed();
-    QVERIFY(!address.isEmpty());
-    qputenv("DBUS_SESSION_BUS_ADDRESS", address);
-    m_portalBus.emplace(
-        QDBusConnection::connectToBus(QString::fromUtf8(address), QStringLiteral("portal")));
-    QVERIFY(m_portalBus->isConnected());
-}
-
-void TestScreenshotPortal::cleanupTestCase()
-{
-    m_busDaemon.kill();
-    m_busDaemon.waitForFinished();
+    QVERIFY(started == CPrivateBus::EStart::Started);
 }
 
 void TestScreenshotPortal::responses_data()
@@ -189,11 +173,11 @@ void TestScreenshotPortal::theAnswerOfTheDesktop()
     QFETCH(bool, interactive);
     QFETCH(int, status);
 
-    CFakePortal portal(*m_portalBus, m_folder.path());
+    CFakePortal portal(m_bus.Portal(), m_folder.path());
     portal.m_nResponse = response;
-    QVERIFY(m_portalBus->registerObject(QStringLiteral("/org/freedesktop/portal/desktop"), &portal,
-                                        QDBusConnection::ExportAllSlots));
-    QVERIFY(m_portalBus->registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
+    QVERIFY(m_bus.Portal().registerObject(QStringLiteral("/org/freedesktop/portal/desktop"),
+                                          &portal, QDBusConnection::ExportAllSlots));
+    QVERIFY(m_bus.Portal().registerService(QStringLiteral("org.freedesktop.portal.Desktop")));
 
     QElapsedTimer clock;
     clock.start();
@@ -201,8 +185,8 @@ void TestScreenshotPortal::theAnswerOfTheDesktop()
     const auto result = client.Take(interactive, 1500);
     const qint64 elapsed = clock.elapsed();
 
-    m_portalBus->unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
-    m_portalBus->unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
+    m_bus.Portal().unregisterService(QStringLiteral("org.freedesktop.portal.Desktop"));
+    m_bus.Portal().unregisterObject(QStringLiteral("/org/freedesktop/portal/desktop"));
 
     QCOMPARE(int(result.status), status);
     QCOMPARE(portal.m_lastOptions.value(QStringLiteral("interactive")).toBool(), interactive);
