@@ -738,8 +738,6 @@ private slots:
         if (!other.skip.isEmpty())
             QSKIP(qPrintable(other.skip));
         QVERIFY2(!other.probe.isEmpty(), "QUILLION_CHANNEL_PROBE must name channel_probe");
-        const QString& setpriv = other.setpriv;
-        const QString& probe = other.probe;
 
         // Open the way to the socket, so that only the server's own check stands between it
         // and the probe.
@@ -755,11 +753,9 @@ private slots:
                 });
 
         QProcess process;
-        process.start(setpriv,
-                      {QStringLiteral("--reuid=%1").arg(kNobody),
-                       QStringLiteral("--regid=%1").arg(kNobody), QStringLiteral("--clear-groups"),
-                       probe, m_path,
-                       QString::fromLatin1(CCommandMessage::EncodeActivate("probe").toHex())});
+        other.StartAsNobody(
+            process,
+            {m_path, QString::fromLatin1(CCommandMessage::EncodeActivate("probe").toHex())});
         QVERIFY(process.waitForStarted(5000));
         QTRY_COMPARE_WITH_TIMEOUT(process.state(), QProcess::NotRunning, 20000);
         QVERIFY2(process.exitStatus() == QProcess::NormalExit && process.exitCode() == 0,
@@ -788,20 +784,15 @@ private slots:
         if (!other.skip.isEmpty())
             QSKIP(qPrintable(other.skip));
         QVERIFY2(!other.probe.isEmpty(), "QUILLION_CHANNEL_PROBE must name channel_probe");
-        const QString& setpriv = other.setpriv;
-        const QString& probe = other.probe;
 
         // A folder where anyone could have put a socket first: our text is not to go there.
         QCOMPARE(::chmod(QFile::encodeName(m_dir->path()).constData(), 01777), 0);
         const QStringList listen = {QStringLiteral("--listen"), m_path};
         QProcess process;
         if (otherUser)
-            process.start(setpriv, QStringList{QStringLiteral("--reuid=%1").arg(kNobody),
-                                               QStringLiteral("--regid=%1").arg(kNobody),
-                                               QStringLiteral("--clear-groups"), probe} +
-                                       listen);
+            other.StartAsNobody(process, listen);
         else
-            process.start(probe, listen);
+            process.start(other.probe, listen);
         QVERIFY(process.waitForStarted(5000));
         QTRY_VERIFY_WITH_TIMEOUT(process.canReadLine(), 10000);
         QCOMPARE(process.readLine().trimmed(), QByteArray("listening"));
@@ -820,6 +811,15 @@ private:
         QString setpriv; // runs the probe as another user
         QString probe;   // empty when it could not be put where that user can run it
         QString skip;    // why this machine cannot start a process of another user
+
+        /// Starts the probe with these arguments as the other user (nobody).
+        void StartAsNobody(QProcess& process, const QStringList& arguments) const
+        {
+            process.start(setpriv, QStringList{QStringLiteral("--reuid=%1").arg(kNobody),
+                                               QStringLiteral("--regid=%1").arg(kNobody),
+                                               QStringLiteral("--clear-groups"), probe} +
+                                       arguments);
+        }
     };
     /// What starting the probe as another user takes, the probe copied into dir.
     static SOtherUser OtherUser(const QTemporaryDir& dir)
