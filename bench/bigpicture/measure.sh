@@ -2,17 +2,8 @@
 # The measurement of run.sh, on the display that tests/x11/with-display.sh made for it.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-mkdir -p "$XDG_CONFIG_HOME/Brantwick"
-cd "$TEST_WORK" || exit 1
+source "$here/../common/measure.sh"
 trap 'kill ${qpid:-} ${server:-} 2>/dev/null' EXIT
-# A folder of its own for the run's temporary pictures.
-export TMPDIR=$TEST_WORK/tmp
-mkdir -p "$TMPDIR"
-
-fail() { echo "$*" >&2; exit 1; }
-kb() { awk -v k="$1" '$1 == k ":" {print $2}' "/proc/$qpid/status"; }
-mb() { awk -v k="$1" 'BEGIN {printf "%.0f\n", k / 1024}'; }
-ms() { local t=${EPOCHREALTIME//[!0-9]/}; echo $((t / 1000)); }
 
 "$here/../fullpage/page.sh" page.png dark.png expected.txt 2>/dev/null || fail "no page"
 # ImageMagick's policy stops short of these sizes; tile.py writes them itself.

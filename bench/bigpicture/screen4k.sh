@@ -10,15 +10,8 @@ if [ -z "${TEST_WORK:-}" ]; then
   export QUILLION_BIN QUILLION_SCREEN=3840x2160x24
   exec "$here/../../tests/x11/with-display.sh" "$here/screen4k.sh"
 fi
-mkdir -p "$XDG_CONFIG_HOME/Brantwick"
-cd "$TEST_WORK" || exit 1
+source "$here/../common/measure.sh"
 trap 'kill ${qpid:-} 2>/dev/null' EXIT
-export TMPDIR=$TEST_WORK/tmp
-mkdir -p "$TMPDIR"
-fail() { echo "$*" >&2; exit 1; }
-kb() { awk -v k="$1" '$1 == k ":" {print $2}' "/proc/$qpid/status"; }
-mb() { awk -v k="$1" 'BEGIN {printf "%.0f\n", k / 1024}'; }
-ms() { local t=${EPOCHREALTIME//[!0-9]/}; echo $((t / 1000)); }
 
 "$here/../fullpage/page.sh" page.png dark.png expected.txt 2>/dev/null || fail "no page"
 convert page.png -filter point -resize 200% screen.png || fail "no 4K page"

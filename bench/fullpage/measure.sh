@@ -2,14 +2,9 @@
 # The measurement of run.sh, on the display that tests/x11/with-display.sh made for it.
 set -u
 here=$(cd "$(dirname "$0")" && pwd)
-mkdir -p "$XDG_CONFIG_HOME/Brantwick"
-cd "$TEST_WORK" || exit 1
+source "$here/../common/measure.sh"
 trap 'kill ${qpid:-} ${cpid:-} ${server:-} ${prober:-} 2>/dev/null' EXIT
-# A folder of its own for the run's temporary pictures.
-export TMPDIR=$TEST_WORK/tmp
-mkdir -p "$TMPDIR"
 
-fail() { echo "$*" >&2; exit 1; }
 # stamp: NOW in milliseconds, without starting a process.
 stamp() { local t=${EPOCHREALTIME//[!0-9]/}; NOW=$((t / 1000)); }
 # nap <seconds>: a sleep without starting a process.
@@ -19,8 +14,6 @@ median() { sort -n | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : int
 # fmedian: the median of decimal numbers.
 fmedian() { sort -g | awk '{a[NR]=$1} END {print (NR % 2) ? a[(NR + 1) / 2] : (a[NR / 2] + a[NR / 2 + 1]) / 2}'; }
 clip() { timeout 10 xclip -o -selection clipboard 2>/dev/null; }
-kb() { awk -v k="$1" '$1 == k ":" {print $2}' "/proc/$qpid/status"; }
-mb() { awk -v k="$1" 'BEGIN {printf "%.0f\n", k / 1024}'; }
 
 page_w=1920 page_h=1080
 "$here/page.sh" light.png dark.png expected.txt 2>page.log || fail "the page could not be rendered"

@@ -1,14 +1,9 @@
 #!/usr/bin/env bash
 # The measurement of run.sh, on the display that tests/x11/with-display.sh made for it.
 set -u
-mkdir -p "$XDG_CONFIG_HOME/Brantwick"
-cd "$TEST_WORK" || exit 1
+source "$(dirname "$0")/../common/measure.sh"
 trap 'kill ${qpid:-} ${view_pid:-} ${server:-} 2>/dev/null' EXIT
-export TMPDIR=$TEST_WORK/tmp
-mkdir -p "$TMPDIR"
 
-fail() { echo "$*" >&2; exit 1; }
-ms() { local t=${EPOCHREALTIME//[!0-9]/}; echo $((t / 1000)); }
 rss_kb() { awk '$1 == "VmRSS:" {print $2}' "/proc/$qpid/status"; }
 window_named() {
   for _ in $(seq 1 100); do
