@@ -1,6 +1,6 @@
 #include "platform/GlobalShortcutPortal.h"
 
-#include "platform/ScreenshotPortal.h"
+#include "platform/PortalRequest.h"
 #include "platform/ShortcutKeys.h"
 #include "res/Texts.h"
 
@@ -10,7 +10,6 @@
 #include <QDBusPendingCallWatcher>
 #include <QDBusPendingReply>
 #include <QDBusVariant>
-#include <QRandomGenerator>
 
 namespace {
 
@@ -45,16 +44,8 @@ namespace Platform {
 
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString kObject = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kInterface = QStringLiteral("org.freedesktop.portal.GlobalShortcuts");
-const QString kRequest = QStringLiteral("org.freedesktop.portal.Request");
 const QString kSession = QStringLiteral("org.freedesktop.portal.Session");
-
-QString Token()
-{
-    return QStringLiteral("quillion%1").arg(QRandomGenerator::global()->generate());
-}
 
 } // namespace
 
@@ -64,7 +55,7 @@ CGlobalShortcutPortal::CGlobalShortcutPortal()
     qDBusRegisterMetaType<QList<SPortalShortcut>>();
     // Taken whole: the desktop's own options may grow, and a slot with the signal's exact
     // signature would miss the signal when they do.
-    QDBusConnection::sessionBus().connect(kService, kObject, kInterface,
+    QDBusConnection::sessionBus().connect(Portal::kService, Portal::kObject, kInterface,
                                           QStringLiteral("Activated"), this,
                                           SLOT(onActivated(QDBusMessage)));
 }
@@ -83,7 +74,7 @@ bool CGlobalShortcutPortal::Offered() const
     if (!bus.isConnected())
         return false;
     QDBusMessage call = QDBusMessage::createMethodCall(
-        kService, kObject, QStringLiteral("org.freedesktop.DBus.Properties"),
+        Portal::kService, Portal::kObject, QStringLiteral("org.freedesktop.DBus.Properties"),
         QStringLiteral("Get"));
     call << kInterface << QStringLiteral("version");
     const QDBusMessage reply = bus.call(call, QDBus::Block, 2000);
@@ -117,10 +108,10 @@ void CGlobalShortcutPortal::Bind(const QKeySequence& keys)
     }
     m_pendingKeys = keys;
     m_eStep = EStep::Creating;
-    const QString token = Token();
+    const QString token = Portal::NewToken();
     QVariantMap options;
     options.insert(QStringLiteral("handle_token"), token);
-    options.insert(QStringLiteral("session_handle_token"), Token());
+    options.insert(QStringLiteral("session_handle_token"), Portal::NewToken());
     Request(QStringLiteral("CreateSession"), {options}, token);
 }
 
@@ -128,10 +119,11 @@ void CGlobalShortcutPortal::Request(const QString& method, const QList<QVariant>
                                     const QString& token)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    m_strRequest = CScreenshotPortal::RequestPath(bus.baseService(), token);
+    m_strRequest = Portal::RequestPath(bus.baseService(), token);
     // The answer may come right after the call: listen first.
     ListenResponse(m_strRequest, true);
-    QDBusMessage call = QDBusMessage::createMethodCall(kService, kObject, kInterface, method);
+    QDBusMessage call =
+        QDBusMessage::createMethodCall(Portal::kService, Portal::kObject, kInterface, method);
     call.setArguments(arguments);
     auto* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), this);
     const EStep step = m_eStep;
@@ -158,12 +150,8 @@ void CGlobalShortcutPortal::Request(const QString& method, const QList<QVariant>
 void CGlobalShortcutPortal::ListenResponse(const QString& path, bool listen)
 {
     QDBusConnection bus = QDBusConnection::sessionBus();
-    if (listen)
-        bus.connect(kService, path, kRequest, QStringLiteral("Response"), this,
-                    SLOT(onResponse(uint, QVariantMap, QDBusMessage)));
-    else
-        bus.disconnect(kService, path, kRequest, QStringLiteral("Response"), this,
-                       SLOT(onResponse(uint, QVariantMap, QDBusMessage)));
+    Portal::ListenResponse(bus, path, this, SLOT(onResponse(uint, QVariantMap, QDBusMessage)),
+                           listen);
 }
 
 void CGlobalShortcutPortal::onResponse(uint response, const QVariantMap& results,
@@ -198,7 +186,7 @@ void CGlobalShortcutPortal::onResponse(uint response, const QVariantMap& results
         shortcut.properties.insert(QStringLiteral("description"), description);
         shortcut.properties.insert(QStringLiteral("preferred_trigger"),
                                    PortalTrigger(m_pendingKeys));
-        const QString token = Token();
+        const QString token = Portal::NewToken();
         QVariantMap options;
         options.insert(QStringLiteral("handle_token"), token);
         Request(QStringLiteral("BindShortcuts"),
@@ -233,8 +221,8 @@ void CGlobalShortcutPortal::CloseSession(const QString& session)
 {
     if (session.isEmpty())
         return;
-    QDBusConnection::sessionBus().asyncCall(
-        QDBusMessage::createMethodCall(kService, session, kSession, QStringLiteral("Close")));
+    QDBusConnection::sessionBus().asyncCall(QDBusMessage::createMethodCall(
+        Portal::kService, session, kSession, QStringLiteral("Close")));
 }
 
 void CGlobalShortcutPortal::onActivated(const QDBusMessage& message)

@@ -1,5 +1,6 @@
 #include "platform/ScreenshotPortal.h"
 
+#include "platform/PortalRequest.h"
 #include "res/Texts.h"
 
 #include <QDBusConnection>
@@ -10,7 +11,6 @@
 #include <QDBusPendingReply>
 #include <QEventLoop>
 #include <QFile>
-#include <QRandomGenerator>
 #include <QTimer>
 #include <QUrl>
 
@@ -25,44 +25,15 @@ namespace Platform {
 
 namespace {
 
-const QString kService = QStringLiteral("org.freedesktop.portal.Desktop");
-const QString kObject = QStringLiteral("/org/freedesktop/portal/desktop");
 const QString kInterface = QStringLiteral("org.freedesktop.portal.Screenshot");
-const QString kRequest = QStringLiteral("org.freedesktop.portal.Request");
 // A portal picture of a few large screens is tens of megabytes; more is not a picture.
 constexpr qint64 kMaxPictureBytes = 512LL * 1024 * 1024;
-
-bool IsMissingPortal(const QDBusError& error)
-{
-    switch (error.type()) {
-    case QDBusError::ServiceUnknown:
-    case QDBusError::UnknownObject:
-    case QDBusError::UnknownInterface:
-    case QDBusError::UnknownMethod:
-    case QDBusError::NoServer:
-    case QDBusError::Disconnected:
-        return true;
-    default:
-        return false;
-    }
-}
-
-/// Lets receiver's onResponse hear the answer to the request at path, or no longer.
-void Listen(QDBusConnection& bus, const QString& path, QObject* receiver, bool listen)
-{
-    if (listen)
-        bus.connect(kService, path, kRequest, QStringLiteral("Response"), receiver,
-                    SLOT(onResponse(uint, QVariantMap)));
-    else
-        bus.disconnect(kService, path, kRequest, QStringLiteral("Response"), receiver,
-                       SLOT(onResponse(uint, QVariantMap)));
-}
 
 /// The portal's Screenshot call whose request answers on the path made of token.
 QDBusMessage ScreenshotCall(const QString& token, bool interactive)
 {
-    QDBusMessage call =
-        QDBusMessage::createMethodCall(kService, kObject, kInterface, QStringLiteral("Screenshot"));
+    QDBusMessage call = QDBusMessage::createMethodCall(Portal::kService, Portal::kObject,
+                                                       kInterface, QStringLiteral("Screenshot"));
     QVariantMap options;
     options.insert(QStringLiteral("handle_token"), token);
     options.insert(QStringLiteral("interactive"), interactive);
@@ -71,15 +42,6 @@ QDBusMessage ScreenshotCall(const QString& token, bool interactive)
 }
 
 } // namespace
-
-QString CScreenshotPortal::RequestPath(const QString& uniqueName, const QString& token)
-{
-    QString sender = uniqueName;
-    if (sender.startsWith(u':'))
-        sender.remove(0, 1);
-    sender.replace(u'.', u'_');
-    return QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
-}
 
 CScreenshotPortal::SResult CScreenshotPortal::InterpretResponse(uint response,
                                                                 const QVariantMap& results)
@@ -126,11 +88,12 @@ CScreenshotPortal::SResult CScreenshotPortal::Take(bool interactive, int timeout
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return missing;
-    const QString token = QStringLiteral("quillion%1").arg(QRandomGenerator::global()->generate());
-    QString path = RequestPath(bus.baseService(), token);
+    const QString token = Portal::NewToken();
+    QString path = Portal::RequestPath(bus.baseService(), token);
     // The answer goes to this connection only, and may come right after the call: listen
     // first.
-    Listen(bus, path, this, true);
+    const char* const response = SLOT(onResponse(uint, QVariantMap));
+    Portal::ListenResponse(bus, path, this, response, true);
     const QDBusMessage call = ScreenshotCall(token, interactive);
 
     QEventLoop loop;
@@ -149,7 +112,7 @@ CScreenshotPortal::SResult CScreenshotPortal::Take(bool interactive, int timeout
                 if (reply.isError()) {
                     callFailed = true;
                     callError.status =
-                        IsMissingPortal(reply.error()) ? Status::NoPortal : Status::Failed;
+                        Portal::IsMissingPortal(reply.error()) ? Status::NoPortal : Status::Failed;
                     callError.detail = reply.error().message();
                     loop.quit();
                     return;
@@ -157,15 +120,15 @@ CScreenshotPortal::SResult CScreenshotPortal::Take(bool interactive, int timeout
                 // Portals older than the handle_token option answer on a path of their own.
                 const QString handle = reply.value().path();
                 if (handle != path && !m_bAnswered) {
-                    Listen(bus, path, this, false);
+                    Portal::ListenResponse(bus, path, this, response, false);
                     path = handle;
-                    Listen(bus, path, this, true);
+                    Portal::ListenResponse(bus, path, this, response, true);
                 }
             });
     if (!m_bAnswered)
         loop.exec(QEventLoop::ExcludeUserInputEvents);
     m_pLoop = nullptr;
-    Listen(bus, path, this, false);
+    Portal::ListenResponse(bus, path, this, response, false);
 
     if (m_bAnswered)
         return m_result;

@@ -38,9 +38,6 @@ public:
 
     /// The meaning of a Response signal.
     static SResult InterpretResponse(uint response, const QVariantMap& results);
-    /// The request object the portal answers on: the sender's unique name without ":" and
-    /// with "." as "_", and the caller's token.
-    static QString RequestPath(const QString& uniqueName, const QString& token);
 
 public slots:
     void onResponse(uint response, const QVariantMap& results);

@@ -1,6 +1,7 @@
 // The desktop's Screenshot portal as Wayland hands out pictures of the screen: its answers,
 // a desktop that never answers, the file it leaves behind, and the crop per screen.
 #include "PrivateBus.h"
+#include "platform/PortalRequest.h"
 #include "platform/ScreenshotPortal.h"
 
 #include <QDBusConnection>
@@ -41,7 +42,7 @@ public slots:
     QDBusObjectPath Screenshot(const QString&, const QVariantMap& options, const QDBusMessage& call)
     {
         m_lastOptions = options;
-        const QString path = CScreenshotPortal::RequestPath(
+        const QString path = Platform::Portal::RequestPath(
             call.service(), options.value(QStringLiteral("handle_token")).toString());
         if (m_nResponse >= 0) {
             QVariantMap results;
@@ -150,7 +151,7 @@ void TestScreenshotPortal::responses()
 
 void TestScreenshotPortal::requestPathFollowsTheSender()
 {
-    QCOMPARE(CScreenshotPortal::RequestPath(QStringLiteral(":1.42"), QStringLiteral("quillion7")),
+    QCOMPARE(Platform::Portal::RequestPath(QStringLiteral(":1.42"), QStringLiteral("quillion7")),
              QStringLiteral("/org/freedesktop/portal/desktop/request/1_42/quillion7"));
 }
 
