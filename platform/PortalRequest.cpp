@@ -20,8 +20,8 @@ QString RequestPath(const QString& uniqueName, const QString& token)
     return QStringLiteral("/org/freedesktop/portal/desktop/request/%1/%2").arg(sender, token);
 }
 
-void ListenResponse(QDBusConnection& bus, const QString& path, QObject* receiver,
-                    const char* slot, bool listen)
+void ListenResponse(QDBusConnection& bus, const QString& path, QObject* receiver, const char* slot,
+                    bool listen)
 {
     if (listen)
         bus.connect(kService, path, kRequest, QStringLiteral("Response"), receiver, slot);

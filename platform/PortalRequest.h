@@ -20,8 +20,8 @@ QString NewToken();
 /// "." as "_", and the caller's token.
 QString RequestPath(const QString& uniqueName, const QString& token);
 /// Lets receiver's slot (SLOT(...)) hear the Response of the request at path, or no longer.
-void ListenResponse(QDBusConnection& bus, const QString& path, QObject* receiver,
-                    const char* slot, bool listen);
+void ListenResponse(QDBusConnection& bus, const QString& path, QObject* receiver, const char* slot,
+                    bool listen);
 /// The call found no portal (no service, object, interface or method; no bus).
 bool IsMissingPortal(const QDBusError& error);
 
