@@ -49,8 +49,10 @@ public:
 
     /// Scans are taken from now on; until then the dialog is not there to run them.
     void SetDialogReady() { m_bDialogReady = true; }
+    bool DialogReady() const { return m_bDialogReady; }
     /// While this start's own scan runs, no other is taken.
     void SetOwnScanRunning(bool running) { m_bOwnScanRunning = running; }
+    bool OwnScanRunning() const { return m_bOwnScanRunning; }
 
     void OnRequest(const Vob::SRequest& request, Vob::CCommandConnection* connection);
     /// A scan that RunSource started has ended; text as delivered, empty without any.

@@ -124,7 +124,7 @@ void CScreenOCRApp::OnStopRequested()
     }
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
-    if (m_bDialogReady && m_dlg.isVisible())
+    if (m_pRequests->DialogReady() && m_dlg.isVisible())
         m_dlg.done(QDialog::Rejected);
     else
         QTimer::singleShot(0, this, [this] {
@@ -324,10 +324,8 @@ bool CScreenOCRApp::ShowDialog(const Ocr::LanguageData::SResolved& languages)
         return false;
     if (!languages.missing.isEmpty() || !languages.damaged.isEmpty())
         m_dlg.SetStartHint(MissingLanguagesHint(languages, m_strLanguageFolder));
-    m_bDialogReady = true;
     m_pRequests->SetDialogReady();
     if (m_command.source != 0) {
-        m_bOwnScanRunning = true;
         m_pRequests->SetOwnScanRunning(true);
         m_dlg.RunSource(m_command.source);
     }
@@ -400,9 +398,8 @@ int CScreenOCRApp::ReceivePrintedText(Vob::CCommandClient& client)
 
 void CScreenOCRApp::OnScanFinished(const QString& text)
 {
-    if (!m_bOwnScanRunning)
+    if (!m_pRequests->OwnScanRunning())
         return;
-    m_bOwnScanRunning = false;
     m_pRequests->SetOwnScanRunning(false);
     if (m_command.print) {
         // A script's one-off scan: the text goes to standard output and the program ends

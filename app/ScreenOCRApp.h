@@ -85,7 +85,5 @@ private:
     std::unique_ptr<Ocr::CLanguageCheck> m_pLanguageCheck;
     QString m_strLanguageFolder;
     QStringList m_installedLanguages;
-    bool m_bDialogReady = false;
-    bool m_bOwnScanRunning = false;
     int m_nExitCode = 0;
 };
