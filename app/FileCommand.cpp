@@ -5,8 +5,8 @@
 #include "engine/TesseractEngine.h"
 #include "recognition/Exceptions.h"
 #include "recognition/FileInput.h"
-#include "recognition/LineBreaks.h"
 #include "recognition/Reading.h"
+#include "recognition/ShapedText.h"
 #include "recognition/WordFormats.h"
 #include "res/Texts.h"
 #include "vob/Profile.h"
@@ -118,16 +118,13 @@ void ReadPage(Ocr::CTesseractEngine& engine, QImage picture, ELineBreaks lineBre
     job->result.size = picture.size();
     try {
         SPictureReading read = ReadPicture(engine, std::move(picture), false, wantWords);
-        const SLineBreakRewrite rewrite =
-            RewriteLineBreaks(read.strText, lineBreaks,
-                              [&engine](const QString& word) { return engine.IsKnownWord(word); });
         QStringList codes;
         for (const Ocr::SCode& code : read.codes)
             codes.append(code.text);
-        QString text = rewrite.text;
-        if (!codes.isEmpty())
-            text = codes.join(u'\n') + (text.isEmpty() ? QString() : QStringLiteral("\n")) + text;
-        job->result.text = std::move(text);
+        job->result.text =
+            ShapeText(read.strText, {}, codes, lineBreaks, [&engine](const QString& word) {
+                return engine.IsKnownWord(word);
+            }).text;
         job->result.readText = std::move(read.strText);
         job->result.words = std::move(read.words);
         job->result.codes = std::move(read.codes);

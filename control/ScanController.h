@@ -1,6 +1,7 @@
 #pragma once
 
 #include "recognition/LineBreaks.h"
+#include "recognition/ShapedText.h"
 #include "recognition/WordFormats.h"
 
 #include <QImage>
@@ -21,19 +22,6 @@ namespace Ocr {
 class IEngine;
 struct SRange;
 } // namespace Ocr
-
-/// The text of a reading as the user gets it: line breaks rewritten, a code's content first.
-struct SShapedText
-{
-    QString text;
-    /// The words the engine is unsure of, as ranges into text.
-    QList<Ocr::SRange> doubtful;
-};
-
-/// Rewrites the reading's line breaks and puts the codes' contents before it, one a line;
-/// the doubtful ranges move with their words.
-SShapedText ShapeText(const QString& text, const QList<Ocr::SRange>& doubtful,
-                      const QStringList& codes, ELineBreaks mode, const WordCheck& wordCheck);
 
 /// The road of one scan: a source brings a picture, the engine reads it on a thread of its
 /// own, the text is shaped and goes to the clipboard (through the result dialog when that is

@@ -84,7 +84,6 @@ private:
 } // namespace
 
 Q_DECLARE_METATYPE(EAction)
-Q_DECLARE_METATYPE(Ocr::SRange)
 
 class TestScanController : public QObject
 {
@@ -99,8 +98,6 @@ private slots:
     void busyUntilTheScanHasEnded();
     void readingAhead_data();
     void readingAhead();
-    void shapedText_data();
-    void shapedText();
 };
 
 void TestScanController::roadOfAScan_data()
@@ -351,43 +348,6 @@ void TestScanController::readingAhead()
     QCOMPARE(ended.at(0).at(0).toString(), delivered);
     QCOMPARE(QGuiApplication::clipboard()->text(), delivered);
     QCOMPARE(int(fixture.Engine().Calls().count(QStringLiteral("OCR"))), ocrCalls);
-}
-
-void TestScanController::shapedText_data()
-{
-    using Ranges = QList<Ocr::SRange>;
-    QTest::addColumn<QString>("text");
-    QTest::addColumn<Ranges>("doubtful");
-    QTest::addColumn<QStringList>("codes");
-    QTest::addColumn<int>("mode");
-    QTest::addColumn<QString>("shaped");
-    QTest::addColumn<Ranges>("shapedDoubtful");
-
-    const Ranges word{{3, 8}};
-    QTest::newRow("codes first, the doubtful word moves with its text")
-        << QStringLiteral("an uncle") << word << Words("X1 Y22") << int(ELineBreaks::Keep)
-        << QStringLiteral("X1\nY22\nan uncle") << Ranges{{10, 15}};
-    QTest::newRow("a code alone: no line after it")
-        << QString() << Ranges{} << Words("X1") << int(ELineBreaks::Keep) << QStringLiteral("X1")
-        << Ranges{};
-    QTest::newRow("the line breaks rewritten, the word's range follows")
-        << QStringLiteral("one\ntwo uncle") << Ranges{{8, 13}} << QStringList{}
-        << int(ELineBreaks::Single) << QStringLiteral("one two uncle") << Ranges{{8, 13}};
-}
-
-void TestScanController::shapedText()
-{
-    using Ranges = QList<Ocr::SRange>;
-    QFETCH(QString, text);
-    QFETCH(Ranges, doubtful);
-    QFETCH(QStringList, codes);
-    QFETCH(int, mode);
-    QFETCH(QString, shaped);
-    QFETCH(Ranges, shapedDoubtful);
-
-    const SShapedText result = ShapeText(text, doubtful, codes, ELineBreaks(mode), {});
-    QCOMPARE(result.text, shaped);
-    QCOMPARE(result.doubtful, shapedDoubtful);
 }
 
 QTEST_MAIN(TestScanController)
