@@ -6,7 +6,6 @@
 #include "recognition/Reading.h"
 #include "recognition/ScanResultDlg.h"
 #include "recognition/TableHtml.h"
-#include "recognition/TextRanges.h"
 #include "res/Texts.h"
 #include "vob/MessageBox.h"
 #include "vob/WaitCursor.h"
