@@ -80,10 +80,16 @@ read_window_text() {
 # clipboard_text: what the clipboard offers as text now (empty when nothing).
 clipboard_text() { timeout 5 xclip -o -selection clipboard 2>/dev/null | tr -d '\0'; }
 
-# offer_text <text>: puts a plain text on the clipboard, owned by xclip.
+# offer_text <text>: puts a plain text on the clipboard, owned by xclip. xclip's parent
+# returns before the child it leaves behind has taken the selection, so the old owner may
+# still answer for a moment (more so on a loaded machine): wait for the new text.
 offer_text() {
   printf '%s' "$1" | xclip -selection clipboard -i
-  [ "$(clipboard_text)" = "$1" ] || fail "could not put '$1' on the clipboard"
+  local end=$((SECONDS + 5))
+  until [ "$(clipboard_text)" = "$1" ]; do
+    [ $SECONDS -le $end ] || fail "could not put '$1' on the clipboard"
+    sleep 0.1
+  done
 }
 
 # wait_clipboard_line <text> [seconds]: waits until the clipboard holds a line that is the text.
